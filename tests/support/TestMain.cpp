@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("OrvellaTests");
+    QApplication::setApplicationName("OrvellaTests");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
