@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringView>
+
+// Lenient reading of the number at the start of a text: leading blanks are skipped, then an optional sign,
+// digits and (for the floating-point forms) a fraction and an exponent are read up to the first other character.
+// A text without a leading number gives 0 ("12.5\r" -> 12.5, " -3x" -> -3, "abc" -> 0). Integers saturate at
+// the limits of their type; doubles and floats become infinite or 0 when out of range.
+class NumberParsing
+{
+public:
+    static double leadingDouble(QStringView text);
+    static float leadingFloat(QStringView text);
+    // The integer part only: "12.7" -> 12.
+    static int leadingInt(QStringView text);
+    static qint64 leadingInt64(QStringView text);
+};

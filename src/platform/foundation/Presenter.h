@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the model and the controllers ask of the user interface: errors, alerts and the progress sheet. The
+// application installs the widget implementation at start; tests install a scripted one. `window` is the window
+// a sheet belongs to (a QWidget in the application), or null for an application-modal panel.
+struct Alert
+{
+    enum class Style
+    {
+        Warning,
+        Informational,
+        Critical
+    };
+
+    QString messageText;
+    QString informativeText;
+    QStringList buttons; // first is the default; an empty list gives one "OK" button
+    Style style = Style::Warning;
+};
+
+class Presenter
+{
+public:
+    // Alert completion: the index of the chosen button in Alert::buttons (0 for the default).
+    using AlertCompletion = std::function<void(int button)>;
+
+    virtual ~Presenter() = default;
+
+    // The application's standard error presentation.
+    virtual void presentError(const Error& error, QObject* window = nullptr) = 0;
+    // A window-modal sheet (or a panel when window is null) that reports the chosen button through completion.
+    virtual void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) = 0;
+    // Modal and synchronous: returns the chosen button index.
+    virtual int runModalAlert(const Alert& alert) = 0;
+
+    virtual void showProgress(const QString& message, QObject* window = nullptr) = 0;
+    virtual void hideProgress() = 0;
+
+    static Presenter& shared();
+    // The presenter used from now on; the previous one is returned to the caller, which owns both.
+    static Presenter* install(Presenter* presenter);
+};

@@ -1,0 +1,59 @@
+#include "platform/foundation/Resources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+const QString developmentLocalization = QStringLiteral("en");
+
+QString parentFolderName(const QString& path)
+{
+    return QFileInfo(path).dir().dirName();
+}
+
+QStringList matchesBelow(const QString& root, const QString& fileName)
+{
+    QStringList matches;
+    QDirIterator files(root, {fileName}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        matches.append(files.next());
+    matches.sort();
+    return matches;
+}
+
+} // namespace
+
+QString Resources::pathForResource(const QString& name, const QString& type, const QString& localization)
+{
+    const QString fileName = type.isEmpty() ? name : name + u'.' + type;
+    const QString wantedFolder = localization.isEmpty() ? developmentLocalization : localization;
+    for (const QString& root : roots()) {
+        const QStringList matches = matchesBelow(root, fileName);
+        for (const QString& match : matches) {
+            if (parentFolderName(match) == wantedFolder)
+                return match;
+        }
+        if (localization.isEmpty() && !matches.isEmpty())
+            return matches.first();
+    }
+    return {};
+}
+
+QString Resources::folder()
+{
+    const QString configured = qEnvironmentVariable("ORVELLA_RESOURCES");
+    if (!configured.isEmpty())
+        return configured;
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/orvella"));
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return QStringLiteral(ORVELLA_SOURCE_RESOURCES);
+}
+
+QStringList Resources::roots()
+{
+    return {QStringLiteral(":/"), folder()};
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/foundation/Presenter.h"
+
+#include <QList>
+#include <QPointer>
+
+class QMessageBox;
+class QWidget;
+class ProgressSheet;
+
+// The application's presenter: errors and alerts as message boxes, window-modal on the given window (opened
+// without blocking) or application-modal when there is none, and one progress sheet at a time. Main thread only.
+class WidgetPresenter : public Presenter
+{
+public:
+    WidgetPresenter() = default;
+    ~WidgetPresenter() override;
+    WidgetPresenter(const WidgetPresenter&) = delete;
+    WidgetPresenter& operator=(const WidgetPresenter&) = delete;
+
+    // Shows the description and, when the error has one, userInfo["recoverySuggestion"]. An error equal in
+    // domain, code and description to one still open is not shown again.
+    void presentError(const Error& error, QObject* window = nullptr) override;
+    // The first button is the default one; the second, when there is one, also answers Escape.
+    void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
+    int runModalAlert(const Alert& alert) override;
+
+    // Showing again while the sheet is open only changes its message.
+    void showProgress(const QString& message, QObject* window = nullptr) override;
+    void hideProgress() override;
+
+    ProgressSheet* progressSheet() const;
+
+private:
+    struct OpenError
+    {
+        Error error;
+        QPointer<QMessageBox> box; // null when the box went with its window
+    };
+
+    bool isOpen(const Error& error);
+
+    QList<OpenError> m_openErrors;
+    QPointer<ProgressSheet> m_progressSheet;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/foundation/Presenter.h"
+
+#include <QList>
+#include <QStringList>
+
+// A presenter for tests: records every call and answers alerts from a queue of button indexes (0, the default
+// button, once the queue is empty). runAlert calls its completion before it returns. Install it with
+// PresenterScope.
+class ScriptedPresenter : public Presenter
+{
+public:
+    struct AlertCall
+    {
+        Alert alert;
+        QObject* window = nullptr;
+        bool modal = false; // runModalAlert rather than runAlert
+        int answer = 0;
+    };
+
+    void presentError(const Error& error, QObject* window = nullptr) override;
+    void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
+    int runModalAlert(const Alert& alert) override;
+    void showProgress(const QString& message, QObject* window = nullptr) override;
+    void hideProgress() override;
+
+    // The buttons the next alerts choose, in order.
+    void queueAnswers(const QList<int>& buttons);
+
+    const QList<Error>& errors() const { return m_errors; }
+    const QList<AlertCall>& alerts() const { return m_alerts; }
+    // "show: <message>" and "hide", in call order.
+    const QStringList& progressSteps() const { return m_progressSteps; }
+
+private:
+    int nextAnswer();
+
+    QList<Error> m_errors;
+    QList<AlertCall> m_alerts;
+    QStringList m_progressSteps;
+    QList<int> m_answers;
+};
