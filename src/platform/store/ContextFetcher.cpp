@@ -1,0 +1,215 @@
+#include "platform/store/ContextFetcher.h"
+
+#include "platform/store/EntityLayout.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/StoreConnection.h"
+#include "platform/store/StoreCoordinator.h"
+#include "platform/store/StoreError.h"
+#include "platform/store/ValueComparison.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include <algorithm>
+
+namespace store {
+
+ContextFetcher::ContextFetcher(ObjectContext& context, const FetchRequest& request)
+    : m_context(context)
+    , m_request(request)
+{}
+
+bool ContextFetcher::prepare(Error* error)
+{
+    m_entity = m_context.layoutOf(m_request.entityName);
+    if (!m_entity) {
+        StoreError::report(error,
+                           StoreError::make(StoreError::FetchFailed,
+                                            QStringLiteral("The store has no entity “%1”.").arg(m_request.entityName)));
+        return false;
+    }
+    if (!m_context.connection(error))
+        return false;
+    m_sql = m_request.predicate ? m_request.predicate->toSql(m_entity->entity()) : SqlFragment{};
+    return true;
+}
+
+bool ContextFetcher::hasPendingChanges() const
+{
+    const auto ofEntity = [this](const QSet<ManagedObject*>& records) {
+        return std::any_of(records.cbegin(), records.cend(),
+                           [this](const ManagedObject* record) { return record->m_layout == m_entity; });
+    };
+    return ofEntity(m_context.m_inserted) || ofEntity(m_context.m_updated) || ofEntity(m_context.m_deleted);
+}
+
+// SQL orders a plain stored attribute exactly as the sort descriptors do: null first, numbers by value, text by
+// code point (SQLite's binary order of UTF-8), dates by their milliseconds, data bytewise.
+bool ContextFetcher::sortsInSql() const
+{
+    return std::all_of(m_request.sortDescriptors.cbegin(), m_request.sortDescriptors.cend(),
+                       [this](const SortDescriptor& descriptor) {
+                           const EntityLayout::Property* property = m_entity->property(descriptor.key);
+                           return property && property->kind == EntityLayout::Kind::Attribute &&
+                                  !m_entity->attribute(property->slot).transient;
+                       });
+}
+
+QString ContextFetcher::selectSql(bool pushDown) const
+{
+    QString sql = QStringLiteral("SELECT t0.* FROM %1 t0").arg(EntityLayout::quoted(m_entity->entity().tableName()));
+    if (m_sql && !m_sql->joins.isEmpty())
+        sql += QLatin1Char(' ') + m_sql->joins;
+    if (m_sql && !m_sql->where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_sql->where;
+    QStringList order;
+    if (pushDown) {
+        for (const SortDescriptor& descriptor : m_request.sortDescriptors)
+            order.append(QStringLiteral("t0.") + EntityLayout::quoted(descriptor.key) +
+                         (descriptor.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    }
+    order.append(QStringLiteral("t0.") + EntityLayout::quoted(EntityDescription::primaryKeyColumn));
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (pushDown)
+        sql += QStringLiteral(" LIMIT %1").arg(m_request.fetchLimit);
+    return sql;
+}
+
+std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
+{
+    if (!prepare(error))
+        return std::nullopt;
+    const bool pushDown = m_request.fetchLimit > 0 && m_sql && !hasPendingChanges() && sortsInSql();
+    QList<ManagedObject*> stored;
+    try {
+        stored = m_context.loadRows(*m_entity, selectSql(pushDown), m_sql ? m_sql->bindings : QVariantList());
+    } catch (const SQLite::Exception& exception) {
+        const QString reason = QString::fromUtf8(exception.what());
+        StoreError::report(error,
+                           StoreError::make(StoreError::FetchFailed,
+                                            QStringLiteral("Records of %1 could not be read from the store "
+                                                           "“%2”: %3.")
+                                                .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
+                                            m_context.m_coordinator.storePath(), reason));
+        return std::nullopt;
+    }
+    QList<ManagedObject*> records = merged(stored);
+    sort(records);
+    if (m_request.fetchLimit > 0 && records.size() > m_request.fetchLimit)
+        records.resize(m_request.fetchLimit);
+    return records;
+}
+
+std::optional<int> ContextFetcher::count(Error* error)
+{
+    if (!prepare(error))
+        return std::nullopt;
+    if (!m_sql || hasPendingChanges()) {
+        const std::optional<QList<ManagedObject*>> records = fetch(error);
+        return records ? std::optional<int>(int(records->size())) : std::nullopt;
+    }
+    QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM %1 t0").arg(EntityLayout::quoted(m_entity->entity().tableName()));
+    if (!m_sql->joins.isEmpty())
+        sql += QLatin1Char(' ') + m_sql->joins;
+    if (!m_sql->where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_sql->where;
+    try {
+        PreparedStatement& statement = m_context.m_connection->statement(sql).prepared;
+        for (int index = 0; index < m_sql->bindings.size(); ++index)
+            statement.bind(index + 1, m_sql->bindings.at(index));
+        statement.step();
+        qint64 count = statement.int64At(0);
+        statement.reset();
+        if (m_request.fetchLimit > 0)
+            count = std::min<qint64>(count, m_request.fetchLimit);
+        return int(count);
+    } catch (const SQLite::Exception& exception) {
+        const QString reason = QString::fromUtf8(exception.what());
+        StoreError::report(error,
+                           StoreError::make(StoreError::FetchFailed,
+                                            QStringLiteral("Records of %1 could not be counted in the store "
+                                                           "“%2”: %3.")
+                                                .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
+                                            m_context.m_coordinator.storePath(), reason));
+        return std::nullopt;
+    }
+}
+
+bool ContextFetcher::matches(const ManagedObject* record) const
+{
+    return !m_request.predicate || m_request.predicate->evaluate(record);
+}
+
+QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored) const
+{
+    QList<ManagedObject*> records;
+    records.reserve(stored.size());
+    for (ManagedObject* record : stored) {
+        if (!record->isAlive())
+            continue;
+        // A row the SQL chose stands unless the record has changed in memory since.
+        const bool chosenBySql = m_sql.has_value() && !record->m_dirty;
+        if (chosenBySql || matches(record))
+            records.append(record);
+    }
+    // Records changed in memory may match now where their stored row did not.
+    QList<ManagedObject*> changed;
+    for (ManagedObject* record : std::as_const(m_context.m_updated)) {
+        if (record->m_layout == m_entity)
+            changed.append(record);
+    }
+    if (!changed.isEmpty()) {
+        const QSet<ManagedObject*> seen(stored.cbegin(), stored.cend());
+        bool added = false;
+        for (ManagedObject* record : changed) {
+            if (!seen.contains(record) && matches(record)) {
+                records.append(record);
+                added = true;
+            }
+        }
+        if (added)
+            std::sort(records.begin(), records.end(), [](const ManagedObject* left, const ManagedObject* right) {
+                return left->objectID().primaryKey() < right->objectID().primaryKey();
+            });
+    }
+    for (ManagedObject* record : ObjectContext::sortedBySequence(m_context.m_inserted)) {
+        if (record->m_layout == m_entity && matches(record))
+            records.append(record);
+    }
+    return records;
+}
+
+void ContextFetcher::sort(QList<ManagedObject*>& records) const
+{
+    const QList<SortDescriptor>& descriptors = m_request.sortDescriptors;
+    if (descriptors.isEmpty() || records.size() < 2)
+        return;
+    // Each record's sort values are read once, not at every comparison.
+    struct Keyed
+    {
+        ManagedObject* record;
+        QVariantList values;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(records.size());
+    for (ManagedObject* record : records) {
+        QVariantList values;
+        values.reserve(descriptors.size());
+        for (const SortDescriptor& descriptor : descriptors)
+            values.append(record->valueForKeyPath(descriptor.key));
+        keyed.push_back({record, std::move(values)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&descriptors](const Keyed& left, const Keyed& right) {
+        for (int index = 0; index < descriptors.size(); ++index) {
+            const int order = ValueComparison::compare(left.values.at(index), right.values.at(index));
+            if (order != 0)
+                return descriptors.at(index).ascending ? order < 0 : order > 0;
+        }
+        return false;
+    });
+    for (int index = 0; index < records.size(); ++index)
+        records[index] = keyed[size_t(index)].record;
+}
+
+} // namespace store

@@ -1,0 +1,372 @@
+#include "platform/store/ObjectContext.h"
+
+#include "platform/store/ColumnCodec.h"
+#include "platform/store/ContextFetcher.h"
+#include "platform/store/ContextMerger.h"
+#include "platform/store/ContextSaver.h"
+#include "platform/store/DeletionPlan.h"
+#include "platform/store/EntityLayout.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/StoreConnection.h"
+#include "platform/store/StoreCoordinator.h"
+#include "platform/store/StoreError.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+
+namespace store {
+
+namespace {
+
+Q_LOGGING_CATEGORY(contextLog, "orvella.store")
+
+// Temporary numbers are unique in the process, so a temporary id never names a record of another context.
+std::atomic<qint64> lastTemporaryNumber{0};
+
+// Resets a statement when the reading of its rows ends, also by an exception, so that it holds no read
+// transaction open.
+class StatementReset
+{
+public:
+    explicit StatementReset(PreparedStatement& statement)
+        : m_statement(statement)
+    {}
+    ~StatementReset() { m_statement.reset(); }
+
+    StatementReset(const StatementReset&) = delete;
+    StatementReset& operator=(const StatementReset&) = delete;
+
+private:
+    PreparedStatement& m_statement;
+};
+
+} // namespace
+
+ObjectContext::ObjectContext(StoreCoordinator& coordinator, QObject* parent)
+    : QObject(parent)
+    , m_coordinator(coordinator)
+    , m_registered(coordinator.layout().entities().size())
+{
+    qRegisterMetaType<store::SaveNotification>();
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->thread() != QThread::currentThread())
+        m_undoManager.disableUndoRegistration();
+}
+
+ObjectContext::~ObjectContext()
+{
+    m_undoManager.removeAllActions();
+}
+
+const EntityLayout* ObjectContext::layoutOf(const QString& entityName) const
+{
+    return m_coordinator.layout().entity(entityName);
+}
+
+StoreConnection* ObjectContext::connection(Error* error)
+{
+    Q_ASSERT_X(thread() == QThread::currentThread(), "ObjectContext", "a context is used on another thread");
+    if (!m_connection) {
+        std::unique_ptr<SQLite::Database> database = m_coordinator.newConnection(error);
+        if (!database)
+            return nullptr;
+        try {
+            m_connection = std::make_unique<StoreConnection>(std::move(database));
+        } catch (const SQLite::Exception& exception) {
+            StoreError::report(
+                error, StoreError::make(StoreError::CannotOpen,
+                                        QStringLiteral("The store “%1” could not be opened: %2.")
+                                            .arg(m_coordinator.storePath(), QString::fromUtf8(exception.what())),
+                                        m_coordinator.storePath()));
+            return nullptr;
+        }
+    }
+    return m_connection.get();
+}
+
+// Records
+
+qint64 ObjectContext::nextTemporaryNumber()
+{
+    return ++lastTemporaryNumber;
+}
+
+ManagedObject* ObjectContext::adopt(std::unique_ptr<ManagedObject> record)
+{
+    record->m_sequence = ++m_lastSequence;
+    m_records.push_back(std::move(record));
+    return m_records.back().get();
+}
+
+ManagedObject* ObjectContext::insertObject(const QString& entityName)
+{
+    const EntityLayout* entity = layoutOf(entityName);
+    Q_ASSERT_X(entity, "ObjectContext::insertObject", "an entity the model lacks");
+    if (!entity)
+        return nullptr;
+    ManagedObject* record = adopt(entity->entity().makeRecord());
+    const qint64 number = nextTemporaryNumber();
+    record->attach(this, entity, ObjectID::temporary(entity->name(), number, m_coordinator.storeUUID()),
+                   ManagedObject::State::Inserted);
+    for (ManagedObject::ToManySlot& slot : record->m_toManys)
+        slot.loaded = true;
+    m_temporaries.insert(number, record);
+    m_inserted.insert(record);
+    if (m_undoManager.isUndoRegistrationEnabled()) {
+        m_undoManager.registerUndo([this, record] { deleteObject(record); });
+        record->m_insertGroup = m_undoManager.openGroup();
+    }
+    record->awakeFromInsert();
+    return record;
+}
+
+void ObjectContext::deleteObject(ManagedObject* record)
+{
+    DeletionPlan::remove(*this, record);
+}
+
+ManagedObject* ObjectContext::registered(const EntityLayout& entity, qint64 primaryKey) const
+{
+    return m_registered.at(entity.index()).value(primaryKey);
+}
+
+ManagedObject* ObjectContext::objectForKey(const EntityLayout& entity, qint64 primaryKey)
+{
+    if (primaryKey <= 0)
+        return nullptr;
+    if (ManagedObject* record = registered(entity, primaryKey))
+        return record;
+    if (!connection(nullptr))
+        return nullptr;
+    try {
+        const QList<ManagedObject*> rows = loadRows(entity, entity.selectByKeySql(), {primaryKey});
+        return rows.isEmpty() ? nullptr : rows.first();
+    } catch (const SQLite::Exception& exception) {
+        qCWarning(contextLog) << "could not load a row of" << entity.name() << ":" << exception.what();
+        return nullptr;
+    }
+}
+
+QList<ManagedObject*> ObjectContext::loadRows(const EntityLayout& entity, const QString& sql,
+                                              const QVariantList& bindings)
+{
+    StoreConnection::Statement& statement = m_connection->rowStatement(sql, entity);
+    PreparedStatement& prepared = statement.prepared;
+    StatementReset resetAtEnd(prepared);
+    for (int index = 0; index < bindings.size(); ++index)
+        prepared.bind(index + 1, bindings.at(index));
+    const auto keyColumn = std::find_if(statement.columns.begin(), statement.columns.end(), [](const auto& target) {
+        return target.kind == StoreConnection::ColumnTarget::Kind::PrimaryKey;
+    });
+    Q_ASSERT(keyColumn != statement.columns.end());
+    const int keyIndex = int(keyColumn - statement.columns.begin());
+    QHash<qint64, ManagedObject*>& registry = m_registered[entity.index()];
+    const QUuid& storeUUID = m_coordinator.storeUUID();
+    QList<ManagedObject*> rows;
+    QList<ManagedObject*> fresh;
+    while (prepared.step()) {
+        const qint64 primaryKey = prepared.int64At(keyIndex);
+        ManagedObject*& known = registry[primaryKey];
+        if (!known) {
+            known = adopt(entity.entity().makeRecord());
+            known->attach(this, &entity, ObjectID::permanent(entity.name(), primaryKey, storeUUID),
+                          ManagedObject::State::Committed);
+            for (int column = 0; column < int(statement.columns.size()); ++column) {
+                const StoreConnection::ColumnTarget& target = statement.columns[column];
+                if (target.kind == StoreConnection::ColumnTarget::Kind::Attribute)
+                    known->m_values[target.slot] = ColumnCodec::read(prepared, column, target.type);
+                else if (target.kind == StoreConnection::ColumnTarget::Kind::ToOne && !prepared.isNull(column))
+                    known->m_toOnes[target.slot] = {nullptr, prepared.int64At(column), true};
+            }
+            fresh.append(known);
+        }
+        rows.append(known);
+    }
+    // Record code runs only once the statement is done with, so it may fetch again.
+    prepared.reset();
+    for (ManagedObject* record : fresh)
+        record->awakeFromFetch();
+    return rows;
+}
+
+void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
+{
+    const EntityLayout::ToMany& toMany = owner.m_layout->toManys().at(slot);
+    ManagedObject::ToManySlot& toManySlot = owner.m_toManys[slot];
+    const QList<ManagedObject*> addedInMemory = toManySlot.members;
+    toManySlot.loaded = true;
+    QList<ManagedObject*> stored;
+    if (!owner.objectID().isTemporary() && connection(nullptr)) {
+        try {
+            stored = loadRows(*toMany.destination, toMany.membersSql, {owner.objectID().primaryKey()});
+        } catch (const SQLite::Exception& exception) {
+            qCWarning(contextLog) << "could not load" << toMany.relationship->name << "of" << owner.m_layout->name()
+                                  << ":" << exception.what();
+        }
+    }
+    const auto belongs = [&](const ManagedObject* member) {
+        return member->isAlive() && member->toOnePointsTo(toMany.inverseToOne, &owner);
+    };
+    QList<ManagedObject*> members;
+    for (ManagedObject* member : stored) {
+        if (belongs(member))
+            members.append(member);
+    }
+    if (!addedInMemory.isEmpty()) {
+        const QSet<ManagedObject*> seen(members.cbegin(), members.cend());
+        for (ManagedObject* member : addedInMemory) {
+            if (!seen.contains(member) && belongs(member))
+                members.append(member);
+        }
+    }
+    toManySlot.members = members;
+}
+
+void ObjectContext::dropReferencesToGoneRecords()
+{
+    const auto drop = [](ManagedObject* record) {
+        for (ManagedObject::ToOneSlot& slot : record->m_toOnes) {
+            if (!slot.fault && slot.object && slot.object->m_state == ManagedObject::State::Gone)
+                slot = {};
+        }
+    };
+    for (const QHash<qint64, ManagedObject*>& registry : m_registered) {
+        for (ManagedObject* record : registry)
+            drop(record);
+    }
+    for (ManagedObject* record : std::as_const(m_inserted))
+        drop(record);
+}
+
+// Changes
+
+bool ObjectContext::hasChanges() const
+{
+    return !m_inserted.isEmpty() || !m_deleted.isEmpty() ||
+           std::any_of(m_updated.cbegin(), m_updated.cend(),
+                       [](const ManagedObject* record) { return record->isUpdated(); });
+}
+
+QList<ManagedObject*> ObjectContext::sortedBySequence(const QSet<ManagedObject*>& records)
+{
+    QList<ManagedObject*> sorted(records.cbegin(), records.cend());
+    std::sort(sorted.begin(), sorted.end(), [](const ManagedObject* left, const ManagedObject* right) {
+        return left->m_sequence < right->m_sequence;
+    });
+    return sorted;
+}
+
+QList<ManagedObject*> ObjectContext::insertedObjects() const
+{
+    return sortedBySequence(m_inserted);
+}
+
+QList<ManagedObject*> ObjectContext::updatedObjects() const
+{
+    QList<ManagedObject*> updated = sortedBySequence(m_updated);
+    updated.removeIf([](const ManagedObject* record) { return !record->isUpdated(); });
+    return updated;
+}
+
+QList<ManagedObject*> ObjectContext::deletedObjects() const
+{
+    return sortedBySequence(m_deleted);
+}
+
+bool ObjectContext::save(Error* error)
+{
+    return ContextSaver(*this).save(error);
+}
+
+void ObjectContext::rollback()
+{
+    m_undoManager.removeAllActions();
+    for (ManagedObject* record : std::as_const(m_inserted)) {
+        record->m_state = ManagedObject::State::Gone;
+        m_temporaries.remove(record->objectID().temporaryNumber());
+    }
+    for (ManagedObject* record : std::as_const(m_deleted))
+        record->m_state = ManagedObject::State::Committed;
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    for (const QHash<qint64, ManagedObject*>& registry : m_registered) {
+        for (ManagedObject* record : registry) {
+            if (record->m_committed) {
+                for (int slot : record->m_layout->storedAttributes())
+                    record->m_values[slot] = record->m_committed->attributes.at(slot);
+                for (int slot = 0; slot < int(record->m_toOnes.size()); ++slot) {
+                    const qint64 key = record->m_committed->toOneKeys.at(slot);
+                    record->m_toOnes[slot] = {nullptr, key, key != 0};
+                }
+                record->m_committed.reset();
+            }
+            record->m_dirty = false;
+            // With no change left in memory, a to-many is what the store holds.
+            for (ManagedObject::ToManySlot& slot : record->m_toManys)
+                slot = {};
+        }
+    }
+}
+
+void ObjectContext::reset()
+{
+    m_undoManager.removeAllActions();
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_temporaries.clear();
+    for (QHash<qint64, ManagedObject*>& registry : m_registered)
+        registry.clear();
+    m_records.clear();
+    ++m_generation;
+}
+
+// Ids
+
+ManagedObject* ObjectContext::existingObject(const ObjectID& id)
+{
+    if (id.isNull() || id.storeUUID() != m_coordinator.storeUUID())
+        return nullptr;
+    const EntityLayout* entity = layoutOf(id.entityName());
+    if (!entity)
+        return nullptr;
+    ManagedObject* record =
+        id.isTemporary() ? m_temporaries.value(id.temporaryNumber()) : objectForKey(*entity, id.primaryKey());
+    return record && record->isAlive() ? record : nullptr;
+}
+
+std::optional<ObjectID> ObjectContext::objectIDForURI(const QUrl& uri) const
+{
+    const std::optional<ObjectID> id = ObjectID::fromURI(uri);
+    if (!id || id->storeUUID() != m_coordinator.storeUUID() || !layoutOf(id->entityName()))
+        return std::nullopt;
+    return id;
+}
+
+// Fetching and merging
+
+std::optional<QList<ManagedObject*>> ObjectContext::execute(const FetchRequest& request, Error* error)
+{
+    return ContextFetcher(*this, request).fetch(error);
+}
+
+std::optional<int> ObjectContext::count(const FetchRequest& request, Error* error)
+{
+    return ContextFetcher(*this, request).count(error);
+}
+
+void ObjectContext::mergeChangesFromContextDidSave(const SaveNotification& notification)
+{
+    ContextMerger(*this).merge(notification);
+    emit didMergeChanges(notification);
+}
+
+} // namespace store

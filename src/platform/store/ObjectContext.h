@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ObjectID.h"
+#include "platform/store/SaveNotification.h"
+#include "platform/store/UndoManager.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace store {
+
+class EntityLayout;
+class ManagedObject;
+class StoreConnection;
+class StoreCoordinator;
+
+// A scratch pad of records on the store: it loads rows as records (one record object per row: an identity
+// map), keeps every change in memory until save() writes them all in one transaction, and owns the records it
+// made. A context and its connection belong to the thread that made it.
+//
+// Other threads make their own context on the same coordinator. To show what a worker saved, the main context
+// merges the worker's notice, connected across threads with a queued connection:
+//     connect(&workerContext, &ObjectContext::didSave, mainContext,
+//             &ObjectContext::mergeChangesFromContextDidSave, Qt::QueuedConnection);
+//
+// Deleting a record applies the delete rules at once: cascade deletes the destination records, nullify takes
+// the record out of the inverse relationship, deny lets the deletion stand until save(), which then fails while
+// the relationship still holds records. To-ones without an inverse that point at a deleted record are nulled
+// when the deletion is saved, in rows that were never loaded too.
+class ObjectContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Contexts made on the application's main thread register undo actions; others start with registration
+    // disabled (workers import and never undo).
+    explicit ObjectContext(StoreCoordinator& coordinator, QObject* parent = nullptr);
+    ~ObjectContext() override;
+
+    StoreCoordinator& coordinator() const { return m_coordinator; }
+    UndoManager& undoManager() { return m_undoManager; }
+
+    // A new record of the entity with a temporary id, its attributes at their defaults; calls awakeFromInsert().
+    // Null for an entity the model lacks.
+    ManagedObject* insertObject(const QString& entityName);
+    void deleteObject(ManagedObject* record);
+
+    bool hasChanges() const;
+    // In the order of insertion.
+    QList<ManagedObject*> insertedObjects() const;
+    QList<ManagedObject*> updatedObjects() const;
+    QList<ManagedObject*> deletedObjects() const;
+
+    // Validates, then writes every pending change in one transaction. On failure nothing is written and every
+    // change stays pending exactly as it was, so a later save tries again. After success the saved records have
+    // permanent ids and didSave() is emitted.
+    bool save(Error* error = nullptr);
+    // Discards every pending change (and the undo stack).
+    void rollback();
+    // Forgets every record and frees it: pointers to records of this context dangle afterwards.
+    void reset();
+
+    // The record of the id, loading its row when needed; null when it is gone, deleted or never existed.
+    ManagedObject* existingObject(const ObjectID& id);
+    // The id a URI of this store names; nullopt for another store's URI, an unknown entity or a malformed URI.
+    std::optional<ObjectID> objectIDForURI(const QUrl& uri) const;
+
+    // Sees this context's unsaved inserts and changes, and never its deleted records: records of the entity that
+    // changed in memory (and unsaved ones) are judged by their values in memory, the others by the store. A
+    // predicate through a relationship ("food.foodCode = 5") therefore sees an unsaved change of the related
+    // record only for records of the entity that have changed themselves.
+    std::optional<QList<ManagedObject*>> execute(const FetchRequest& request, Error* error = nullptr);
+    std::optional<int> count(const FetchRequest& request, Error* error = nullptr);
+
+    // Brings what another context saved into this one: records it holds are refreshed from the store, keeping
+    // the changes this context has made itself; deleted ones become gone.
+    void mergeChangesFromContextDidSave(const store::SaveNotification& notification);
+
+signals:
+    void didSave(const store::SaveNotification& notification);
+    void didMergeChanges(const store::SaveNotification& notification);
+
+private:
+    friend class ManagedObject;
+    friend class ObjectHandle;
+    friend class ContextSaver;
+    friend class ContextFetcher;
+    friend class ContextMerger;
+    friend class DeletionPlan;
+
+    const EntityLayout* layoutOf(const QString& entityName) const;
+    StoreConnection* connection(Error* error);
+    ManagedObject* adopt(std::unique_ptr<ManagedObject> record);
+    static qint64 nextTemporaryNumber();
+    ManagedObject* registered(const EntityLayout& entity, qint64 primaryKey) const;
+    // The registered record of the row, or the row loaded; null when there is no such row.
+    ManagedObject* objectForKey(const EntityLayout& entity, qint64 primaryKey);
+    // The rows a "SELECT t0.*" statement gives, as records; rows already registered keep their state in memory.
+    // Throws SQLite::Exception; needs the connection.
+    QList<ManagedObject*> loadRows(const EntityLayout& entity, const QString& sql, const QVariantList& bindings);
+    void loadToMany(const ManagedObject& owner, int slot);
+    // Nulls the to-ones that still point at records that are gone.
+    void dropReferencesToGoneRecords();
+    static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);
+    quint64 generation() const { return m_generation; }
+    ObjectID forwardedID(const ObjectID& id) const { return m_savedTemporaries.value(id, id); }
+
+    StoreCoordinator& m_coordinator;
+    UndoManager m_undoManager;
+    std::unique_ptr<StoreConnection> m_connection;
+    std::vector<std::unique_ptr<ManagedObject>> m_records;
+    std::vector<QHash<qint64, ManagedObject*>> m_registered; // by entity index, then primary key
+    QHash<qint64, ManagedObject*> m_temporaries;             // by temporary number
+    QHash<ObjectID, ObjectID> m_savedTemporaries;            // temporary ids that have become permanent
+    QSet<ManagedObject*> m_inserted;
+    QSet<ManagedObject*> m_updated;
+    QSet<ManagedObject*> m_deleted;
+    quint64 m_lastSequence = 0;
+    quint64 m_generation = 1;
+};
+
+} // namespace store

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/store/StoreMetadata.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace SQLite {
+class Database;
+class Exception;
+} // namespace SQLite
+
+namespace store {
+
+// Looks at an existing store file without ever writing to it: that it is an SQLite database at all, that it is
+// not cut short or damaged where that can be seen cheaply, and that it carries this application's metadata.
+class StoreFileInspector
+{
+public:
+    enum class Depth
+    {
+        Quick,   // header, schema and metadata: cheap enough for every start
+        Thorough // also SQLite's own consistency check of every page: for files from outside
+    };
+
+    // Opens the file for reading only. Without a write-ahead log beside it the file is opened as immutable, so
+    // not even a lock or a shared-memory file is made. Defensive adds SQLite's defences against a hostile file.
+    static std::unique_ptr<SQLite::Database> openReadOnly(const QString& path, bool defensive);
+
+    static std::optional<StoreMetadata> inspect(const QString& path, Depth depth, Error* error);
+    static std::optional<StoreMetadata> readMetadata(SQLite::Database& database, const QString& path, Error* error);
+    // The columns of every table of the database, by table name.
+    static QHash<QString, QSet<QString>> tableColumns(SQLite::Database& database);
+
+    // A store error for an SQLite failure on the file: damaged, not a database, or could not be opened.
+    static Error errorFor(const SQLite::Exception& exception, const QString& path);
+
+private:
+    static std::optional<Error> checkHeader(const QString& path);
+    static void makeDefensive(SQLite::Database& database);
+};
+
+} // namespace store
