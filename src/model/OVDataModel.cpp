@@ -1,0 +1,25 @@
+#include "model/OVDataModel.h"
+
+#include "model/OVSettings.h"
+
+using store::AttributeType;
+
+std::unique_ptr<store::ObjectModel> OVDataModel::createCurrentModel()
+{
+    auto model = std::make_unique<store::ObjectModel>(currentVersion);
+    addSettings(*model);
+    return model;
+}
+
+std::vector<std::unique_ptr<store::ObjectModel>> OVDataModel::createOlderModels()
+{
+    return {};
+}
+
+void OVDataModel::addSettings(store::ObjectModel& model)
+{
+    model.addEntity(OVSettings::entityName, [] { return std::make_unique<OVSettings>(); })
+        .addAttribute({.name = "key", .type = AttributeType::String, .indexed = true})
+        .addAttribute({.name = "intValue", .type = AttributeType::Integer64})
+        .addAttribute({.name = "stringValue", .type = AttributeType::String});
+}

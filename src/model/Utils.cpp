@@ -1,0 +1,29 @@
+#include "model/Utils.h"
+
+#include "platform/foundation/NumberParsing.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+QString Utils::stringWithUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString Utils::urlencode(const QString& text)
+{
+    QString encoded = text;
+    encoded.replace(QLatin1String("%"), QLatin1String("%25"));
+    encoded.replace(QLatin1String("&"), QLatin1String("%26"));
+    encoded.replace(QLatin1String("?"), QLatin1String("%3F"));
+    encoded.replace(QLatin1String("/"), QLatin1String("%2F"));
+    return encoded;
+}
+
+QString Utils::getEntityIdString(const QVariant& number)
+{
+    const double value =
+        number.typeId() == QMetaType::QString ? NumberParsing::leadingDouble(number.toString()) : number.toDouble();
+    return QString::number(static_cast<qint64>(std::llround(value)));
+}
