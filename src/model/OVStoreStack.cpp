@@ -104,7 +104,8 @@ store::ObjectModel& OVStoreStack::managedObjectModel()
 store::StoreCoordinator& OVStoreStack::persistentStoreCoordinator()
 {
     if (!m_coordinator) {
-        QDir().mkdir(applicationSupportFolder());
+        // The whole path: on a new account even the XDG data folder may not exist yet.
+        QDir().mkpath(applicationSupportFolder());
         m_copiedFromPreviousInstallation = false;
         provideStoreFile();
         if (m_copiedFromPreviousInstallation)

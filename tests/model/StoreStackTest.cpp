@@ -124,6 +124,14 @@ TEST_F(StoreStackTest, WithNothingToCopyCreatesAnEmptyStoreBehindTheProgressShee
     EXPECT_TRUE(m_migrator.calls.isEmpty());
 }
 
+TEST_F(StoreStackTest, CreatesTheProgramFolderWhereNoDataFolderExistsYet)
+{
+    OVStoreStack stack({.applicationSupportRoot = root() + "/new-account/.local/share"});
+    ASSERT_NE(stack.managedObjectContext(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(root() + "/new-account/.local/share/Orvella 2.0/Orvella.orvelladata"));
+    EXPECT_TRUE(m_presenter.errors().isEmpty());
+}
+
 TEST_F(StoreStackTest, CopiesTheShippedStoreWithoutTheSheet)
 {
     writeStoreWithMarker(shippedStorePath(), "shipped");
