@@ -9,8 +9,6 @@ function(orvella_test name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvella_test_support ${ARG_LINKS})
   target_compile_options(${name} PRIVATE ${ORVELLA_WARNINGS})
-  # One variable only: gtest_discover_tests splits a list value, which would drop the second one. TestMain picks
-  # the offscreen platform itself.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ORVELLA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # TestMain picks the offscreen platform itself; fixtures are found through tests/support/TestData.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -2,6 +2,7 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/Resources.h"
 #include "support/QtPrinters.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class ResourceFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = QDir(qEnvironmentVariable("ORVELLA_TEST_DATA")).filePath("foundation/resources");
+        m_folder = TestData::path("foundation/resources");
         ASSERT_TRUE(QDir(m_folder).exists()) << m_folder.toStdString();
         qputenv("ORVELLA_RESOURCES", m_folder.toLocal8Bit());
     }

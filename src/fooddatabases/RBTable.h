@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// A small in-memory table of texts with named columns, filled from delimited text files (the food-database
+// sources, the activity types). It knows nothing of foods. Besides reading, it offers one transformation, the
+// pivot, which turns (key, code, value) rows into one row per key with one column per code.
+class RBTable
+{
+public:
+    // A text, possibly empty, or std::nullopt: the null marker for a missing value. Entries read from a file are
+    // always texts; the null marker enters only through addRow() and the pivot.
+    using Entry = std::optional<QString>;
+    // Exactly one entry per column, in column order.
+    using Row = std::vector<Entry>;
+
+    // The error codes of importContentsFromFile(), in the domain "Orvella".
+    enum ReadError
+    {
+        FileNotReadable = 1, // missing or unreadable; the user info holds the file under "path"
+        InvalidText,         // not valid UTF-8; the user info holds "path" and the 1-based "line" of the first bad byte
+    };
+
+    // Columns are numbered in the order given; a name given twice keeps its later position, and the table then has
+    // one column fewer than names given. An empty column list stops with an assertion.
+    RBTable(QString name, const QStringList& columns);
+    // Constructs as above and reads `path`; a reading failure stops with the assertion "file does not exist."
+    // after filling *error (when given).
+    RBTable(const QString& path, QString name, const QStringList& columns, Error* error);
+
+    static RBTable tableWithName(QString name, const QStringList& columns);
+    static RBTable tableWithContentsOfFile(const QString& path, QString name, const QStringList& columns, Error* error);
+
+    const QString& name() const { return m_name; }
+    // The field separator, "^" unless changed; set it before reading.
+    const QString& separator() const { return m_separator; }
+    void setSeparator(const QString& separator) { m_separator = separator; }
+
+    // Appends every line of the UTF-8 text file at `path` that has one field per column, as a row; lines without
+    // fields (empty or only "~") are skipped, lines with the wrong number of fields are logged and skipped. False
+    // with *error filled (when given) when the file is missing, unreadable or not valid UTF-8; the table is then
+    // unchanged.
+    bool importContentsFromFile(const QString& path, Error* error);
+
+    int numberOfRows() const { return static_cast<int>(m_tableContents.size()); }
+    int numberOfColumns() const { return static_cast<int>(m_columnToIndexMapping.size()); }
+    // The column names in column order.
+    QStringList columns() const;
+    // The column's position, or -1 when the table has no column of that name.
+    int indexForColumn(const QString& column) const;
+
+    // No entry (std::nullopt) when the table has no column of that name. A row out of range throws
+    // std::out_of_range.
+    Entry entryInRow(int row, const QString& column) const;
+    // The row itself: changing it changes the table. Valid until rows are added or removed.
+    Row& entriesForRow(int row);
+    const Row& entriesForRow(int row) const;
+    // Stops with "Column not found." or "Out of bounds!" for a column or row the table lacks.
+    void replaceEntryInRow(int row, const QString& column, Entry entry);
+    // Appends a row of null markers and returns its index.
+    int addRow();
+    // Appends a copy of `entries` and returns its index; stops with an assertion unless there is one entry per
+    // column.
+    int addRowWithEntries(const Row& entries);
+    // Later rows move up by one. A row out of range throws std::out_of_range.
+    void removeRow(int row);
+    bool hasNullEntryInRow(int row) const;
+
+    // The fields of one line of text: every "~" is deleted, the rest is split on the separator, keeping empty
+    // fields. No fields when nothing is left or when the field count is not the column count (that is logged).
+    Row entriesFromString(const QString& line) const;
+
+    // A new table with the receiver's name: one row per distinct value of `keyColumn`, in the order of their first
+    // occurrence, whose first column is `keyColumn` and whose further columns are the distinct values of
+    // `codeColumn` (renamed through `columnNamesMapping` where it holds them), in the order of their first
+    // occurrence, holding the values of `valueColumn`. A later value for the same key and code wins; cells without a
+    // value hold the null marker. The receiver is not changed. Stops with "Column not found." when one of the three
+    // columns is missing.
+    RBTable tableByExpandingRowsToColumns(const QString& codeColumn, const QString& keyColumn,
+                                          const QString& valueColumn,
+                                          const QHash<QString, QString>& columnNamesMapping = {}) const;
+
+private:
+    static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
+    // `lineNumber` is 1-based, or 0 when the line does not come from a file.
+    Row fieldsOfLine(QStringView line, int lineNumber) const;
+    int indexForExistingColumn(const QString& column) const;
+
+    QString m_name;
+    QHash<QString, int> m_columnToIndexMapping;
+    std::vector<Row> m_tableContents;
+    QString m_separator = QStringLiteral("^");
+};

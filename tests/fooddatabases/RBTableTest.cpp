@@ -1,0 +1,384 @@
+#include "fooddatabases/RBTable.h"
+#include "platform/foundation/AssertionFailure.h"
+#include "platform/foundation/LogCapture.h"
+#include "support/QtPrinters.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Rows = std::vector<RBTable::Row>;
+
+QString fixture(const QString& name)
+{
+    return TestData::path(QStringLiteral("fooddatabases/") + name);
+}
+
+QStringList columnsNamed(int count)
+{
+    QStringList names;
+    for (int index = 0; index < count; ++index)
+        names.append(QStringLiteral("column%1").arg(index));
+    return names;
+}
+
+Rows rowsOf(const RBTable& table)
+{
+    Rows rows;
+    for (int row = 0; row < table.numberOfRows(); ++row)
+        rows.push_back(table.entriesForRow(row));
+    return rows;
+}
+
+// Lines a successful read writes around `between`.
+QStringList readingLog(const QString& path, const QStringList& between, int imported)
+{
+    return QStringList{QStringLiteral("Importing entries from ") + path} + between +
+           QStringList{QStringLiteral("\nImport successful. Imported %1 entries.").arg(imported)};
+}
+
+struct ReadCase
+{
+    const char* name;
+    const char* file;
+    const char* separator;
+    int columnCount;
+    Rows rows;
+    QStringList discarded;
+};
+
+class RBTableReadTest : public testing::TestWithParam<ReadCase>
+{};
+
+TEST_P(RBTableReadTest, AppendsTheLinesThatHaveOneFieldPerColumn)
+{
+    const ReadCase& c = GetParam();
+    RBTable table(QStringLiteral("sample"), columnsNamed(c.columnCount));
+    table.setSeparator(QString::fromUtf8(c.separator));
+    const QString path = fixture(QString::fromUtf8(c.file));
+
+    LogCapture log;
+    Error error;
+    ASSERT_TRUE(table.importContentsFromFile(path, &error)) << error.localizedDescription().toStdString();
+
+    EXPECT_TRUE(error.isNull());
+    EXPECT_EQ(rowsOf(table), c.rows);
+    EXPECT_EQ(log.lines(), readingLog(path, c.discarded, static_cast<int>(c.rows.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RBTableReadTest,
+    testing::Values(ReadCase{"FinalLineFeedGivesNoExtraRow",
+                             "TrailingLineFeed.txt",
+                             "^",
+                             3,
+                             Rows{{"a", "b", "c"}, {"Müsli", "2", "3"}},
+                             {}},
+                    ReadCase{"BlankLinesAndMissingFinalLineFeed",
+                             "BlankLines.txt",
+                             "^",
+                             3,
+                             Rows{{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}},
+                             {}},
+                    ReadCase{"TildesAreDeletedAndTildeOnlyLinesSkipped",
+                             "Tildes.txt",
+                             "^",
+                             3,
+                             Rows{{"a", "b", "c"}, {"1", "", "3"}},
+                             {}},
+                    // The carriage return stays in the last field, so a blank CRLF line has one field.
+                    ReadCase{"CarriageReturnsStayInTheLastField",
+                             "CrlfLines.txt",
+                             "^",
+                             3,
+                             Rows{{"a", "b", "c\r"}, {"1", "2", "3\r"}},
+                             {"Discarded line 2: expected 3 fields, read 1."}},
+                    ReadCase{"EmptyMiddleFieldIsKept",
+                             "Semicolons.txt",
+                             ";",
+                             3,
+                             Rows{{"1", "", "2"}, {"3", "", "4"}},
+                             {"Discarded line 2: expected 3 fields, read 4."}},
+                    ReadCase{"WrongFieldCountSkipsOnlyThatLine",
+                             "Semicolons.txt",
+                             ";",
+                             4,
+                             Rows{{"5", "6", "7", "8"}},
+                             {"Discarded line 1: expected 4 fields, read 3.",
+                              "Discarded line 3: expected 4 fields, read 3."}}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(RBTableReadingTest, AppendsToTheRowsAlreadyThere)
+{
+    RBTable table(QStringLiteral("sample"), columnsNamed(3));
+    table.addRow();
+    ASSERT_TRUE(table.importContentsFromFile(fixture(QStringLiteral("TrailingLineFeed.txt")), nullptr));
+    ASSERT_TRUE(table.importContentsFromFile(fixture(QStringLiteral("BlankLines.txt")), nullptr));
+
+    ASSERT_EQ(table.numberOfRows(), 6);
+    EXPECT_TRUE(table.hasNullEntryInRow(0));
+    EXPECT_EQ(table.entryInRow(2, QStringLiteral("column0")), QStringLiteral("Müsli"));
+    EXPECT_EQ(table.entryInRow(5, QStringLiteral("column2")), QStringLiteral("6"));
+}
+
+struct FailedReadCase
+{
+    const char* name;
+    QString path;
+    RBTable::ReadError code;
+    QString messagePart; // besides the path
+    QVariantMap userInfo;
+};
+
+class RBTableFailedReadTest : public testing::TestWithParam<FailedReadCase>
+{};
+
+TEST_P(RBTableFailedReadTest, NamesTheFileAndLeavesTheTableUnchanged)
+{
+    const FailedReadCase& c = GetParam();
+    RBTable table(QStringLiteral("sample"), columnsNamed(3));
+    table.addRowWithEntries({"x", "y", "z"});
+
+    LogCapture log;
+    Error error;
+    EXPECT_FALSE(table.importContentsFromFile(c.path, &error));
+
+    EXPECT_EQ(error.domain(), QStringLiteral("Orvella"));
+    EXPECT_EQ(error.code(), c.code);
+    EXPECT_TRUE(error.localizedDescription().contains(c.path)) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains(c.messagePart)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(error.userInfo(), c.userInfo);
+    EXPECT_EQ(rowsOf(table), (Rows{{"x", "y", "z"}}));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Importing entries from ") + c.path});
+    EXPECT_FALSE(table.importContentsFromFile(c.path, nullptr)); // no error wanted
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RBTableFailedReadTest,
+    testing::Values(FailedReadCase{"InvalidUtf8", fixture("InvalidUtf8OnLine3.txt"), RBTable::InvalidText, "line 3",
+                                   QVariantMap{{"path", fixture("InvalidUtf8OnLine3.txt")}, {"line", 3}}},
+                    FailedReadCase{"MissingFile", fixture("Missing.txt"), RBTable::FileNotReadable, "could not be read",
+                                   QVariantMap{{"path", fixture("Missing.txt")}}},
+                    FailedReadCase{"Folder", fixture(""), RBTable::FileNotReadable, "could not be read",
+                                   QVariantMap{{"path", fixture("")}}}),
+    [](const testing::TestParamInfo<FailedReadCase>& info) { return std::string(info.param.name); });
+
+TEST(RBTableReadingTest, ReadingConstructorReadsTheFileWithTheDefaultSeparator)
+{
+    Error error;
+    const RBTable table = RBTable::tableWithContentsOfFile(fixture(QStringLiteral("Tildes.txt")),
+                                                           QStringLiteral("sample"), columnsNamed(3), &error);
+    EXPECT_EQ(table.name(), QStringLiteral("sample"));
+    EXPECT_EQ(rowsOf(table), (Rows{{"a", "b", "c"}, {"1", "", "3"}}));
+}
+
+TEST(RBTableReadingTest, ReadingConstructorStopsWhenTheFileCannotBeRead)
+{
+    Error error;
+    try {
+        RBTable(fixture("Missing.txt"), QStringLiteral("sample"), {"a"}, &error);
+        FAIL() << "no assertion";
+    } catch (const AssertionFailure& failure) {
+        EXPECT_TRUE(QString::fromStdString(failure.what()).endsWith(": file does not exist.")) << failure.what();
+    }
+    EXPECT_EQ(error.code(), RBTable::FileNotReadable);
+}
+
+struct LineCase
+{
+    const char* name;
+    const char* separator;
+    int columnCount;
+    const char* line;
+    RBTable::Row fields;
+};
+
+class RBTableLineCaseTest : public testing::TestWithParam<LineCase>
+{};
+
+TEST_P(RBTableLineCaseTest, SplitsOnTheSeparatorAfterDeletingTildes)
+{
+    const LineCase& c = GetParam();
+    RBTable table(QStringLiteral("sample"), columnsNamed(c.columnCount));
+    table.setSeparator(QString::fromUtf8(c.separator));
+    EXPECT_EQ(table.entriesFromString(QString::fromUtf8(c.line)), c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RBTableLineCaseTest,
+    testing::Values(LineCase{"TildesAroundFirstAndLast", "^", 3, "~Apple, raw~^12^~g~", {"Apple, raw", "12", "g"}},
+                    LineCase{"SeparatorBetweenTildesStillSplits", "^", 3, "~a^b~^c", {"a", "b", "c"}},
+                    LineCase{"TrailingSeparatorGivesEmptyLastField", ";", 3, "1;2;", {"1", "2", ""}},
+                    LineCase{"SeparatorOfSeveralCharacters", "||", 2, "a|b||c", {"a|b", "c"}},
+                    LineCase{"OnlyTildes", "^", 1, "~~", {}}, LineCase{"Empty", "^", 1, "", {}},
+                    LineCase{"TooFewFields", ";", 4, "1;;2", {}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(RBTableLineTest, LogsADiscardedLineWithoutItsText)
+{
+    RBTable table(QStringLiteral("sample"), columnsNamed(2));
+    LogCapture log;
+    EXPECT_TRUE(table.entriesFromString(QStringLiteral("private^data^here")).empty());
+    EXPECT_EQ(log.lines(), QStringList{"Discarded a line: expected 2 fields, read 3."});
+}
+
+TEST(RBTableTest, NumbersColumnsInTheOrderGiven)
+{
+    const RBTable table = RBTable::tableWithName(QStringLiteral("foods"), {"code", "name", "group"});
+    EXPECT_EQ(table.name(), QStringLiteral("foods"));
+    EXPECT_EQ(table.separator(), QStringLiteral("^"));
+    EXPECT_EQ(table.numberOfColumns(), 3);
+    EXPECT_EQ(table.numberOfRows(), 0);
+    EXPECT_EQ(table.columns(), QStringList({"code", "name", "group"}));
+    EXPECT_EQ(table.indexForColumn(QStringLiteral("group")), 2);
+    EXPECT_EQ(table.indexForColumn(QStringLiteral("missing")), -1);
+
+    const RBTable repeated(QStringLiteral("repeated"), {"a", "b", "a"});
+    EXPECT_EQ(repeated.numberOfColumns(), 2);
+    EXPECT_EQ(repeated.indexForColumn(QStringLiteral("a")), 2);
+}
+
+TEST(RBTableTest, KeepsNullMarkersApartFromEmptyTexts)
+{
+    RBTable table(QStringLiteral("sample"), {"code", "name"});
+    EXPECT_EQ(table.addRowWithEntries({"1", ""}), 0);
+    EXPECT_EQ(table.addRow(), 1);
+
+    EXPECT_EQ(table.entryInRow(0, QStringLiteral("name")), QString());
+    EXPECT_TRUE(table.entryInRow(0, QStringLiteral("name")).has_value());
+    EXPECT_FALSE(table.hasNullEntryInRow(0));
+    EXPECT_EQ(table.entriesForRow(1), (RBTable::Row{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(table.hasNullEntryInRow(1));
+
+    table.replaceEntryInRow(1, QStringLiteral("code"), QStringLiteral("2"));
+    table.replaceEntryInRow(1, QStringLiteral("name"), QStringLiteral("Pear"));
+    EXPECT_FALSE(table.hasNullEntryInRow(1));
+    table.replaceEntryInRow(0, QStringLiteral("name"), std::nullopt);
+    EXPECT_TRUE(table.hasNullEntryInRow(0));
+}
+
+TEST(RBTableTest, RowAccessSharesTheRowAndRemovalMovesLaterRowsUp)
+{
+    RBTable table(QStringLiteral("sample"), {"code"});
+    for (const char* code : {"1", "2", "3"})
+        table.addRowWithEntries({code});
+
+    table.entriesForRow(2).front() = QStringLiteral("changed");
+    EXPECT_EQ(table.entryInRow(2, QStringLiteral("code")), QStringLiteral("changed"));
+    EXPECT_EQ(table.entryInRow(2, QStringLiteral("missing")), std::nullopt);
+
+    table.removeRow(0);
+    EXPECT_EQ(rowsOf(table), (Rows{{"2"}, {"changed"}}));
+    EXPECT_THROW(table.entryInRow(2, QStringLiteral("code")), std::out_of_range);
+    EXPECT_THROW(table.removeRow(2), std::out_of_range);
+}
+
+// Nutrient values as the food sources list them: one (food, nutrient, value) triple per row, the columns in
+// another order than the pivot's arguments.
+RBTable nutrientValues()
+{
+    RBTable table(QStringLiteral("nutrientValues"), {"nutrient", "unit", "food", "value"});
+    table.setSeparator(QStringLiteral(";"));
+    table.addRowWithEntries({"203", "g", "f1", "5"});
+    table.addRowWithEntries({"204", "g", "f1", "7"});
+    table.addRowWithEntries({"203", "g", "f2", "9"});
+    return table;
+}
+
+struct PivotCase
+{
+    const char* name;
+    QHash<QString, QString> mapping;
+    QStringList columns;
+};
+
+class RBTablePivotCaseTest : public testing::TestWithParam<PivotCase>
+{};
+
+TEST_P(RBTablePivotCaseTest, GivesOneRowPerKeyAndOneColumnPerCode)
+{
+    const PivotCase& c = GetParam();
+    const RBTable source = nutrientValues();
+
+    LogCapture log;
+    const RBTable pivoted = source.tableByExpandingRowsToColumns("nutrient", "food", "value", c.mapping);
+
+    EXPECT_EQ(pivoted.name(), QStringLiteral("nutrientValues"));
+    EXPECT_EQ(pivoted.separator(), QStringLiteral("^"));
+    EXPECT_EQ(pivoted.columns(), c.columns);
+    EXPECT_EQ(rowsOf(pivoted), (Rows{{"f1", "5", "7"}, {"f2", "9", std::nullopt}}));
+    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Count: 3. ColumnNames: (%1)").arg(c.columns.join(", ")),
+                                        "Expansion completed. New table has 3 columns and 2 rows. 1 rows with null "
+                                        "entries."}));
+    EXPECT_EQ(rowsOf(source), rowsOf(nutrientValues()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappings, RBTablePivotCaseTest,
+                         testing::Values(PivotCase{"CodesAsColumnNames", {}, {"food", "203", "204"}},
+                                         PivotCase{"MappedCodesRenamedOthersKept",
+                                                   {{"203", "protein"}, {"999", "unused"}},
+                                                   {"food", "protein", "204"}}),
+                         [](const testing::TestParamInfo<PivotCase>& info) { return std::string(info.param.name); });
+
+TEST(RBTablePivotTest, LaterValueForTheSameKeyAndCodeWins)
+{
+    RBTable source = nutrientValues();
+    source.addRowWithEntries({"203", "g", "f1", "6"});
+    source.addRowWithEntries({"204", "g", "f2", "8"});
+
+    const RBTable pivoted = source.tableByExpandingRowsToColumns("nutrient", "food", "value", {});
+    EXPECT_EQ(rowsOf(pivoted), (Rows{{"f1", "6", "7"}, {"f2", "9", "8"}}));
+}
+
+struct AssertionCase
+{
+    const char* name;
+    std::function<void(RBTable&)> operation;
+    QString message;
+};
+
+class RBTableAssertionTest : public testing::TestWithParam<AssertionCase>
+{};
+
+TEST_P(RBTableAssertionTest, StopsWithTheMessage)
+{
+    RBTable table = nutrientValues();
+    try {
+        GetParam().operation(table);
+        FAIL() << "no assertion";
+    } catch (const AssertionFailure& failure) {
+        const QString what = QString::fromStdString(failure.what());
+        EXPECT_TRUE(what.startsWith("Assertion failure in RBTable.cpp:")) << failure.what();
+        EXPECT_TRUE(what.endsWith(": " + GetParam().message)) << failure.what();
+    }
+    EXPECT_EQ(rowsOf(table), rowsOf(nutrientValues()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgrammingErrors, RBTableAssertionTest,
+    testing::Values(AssertionCase{"ReplaceInMissingColumn", [](RBTable& t) { t.replaceEntryInRow(0, "missing", "1"); },
+                                  "Column not found."},
+                    AssertionCase{"ReplaceInNegativeRow", [](RBTable& t) { t.replaceEntryInRow(-1, "value", "1"); },
+                                  "Out of bounds!"},
+                    AssertionCase{"ReplaceInRowPastTheEnd", [](RBTable& t) { t.replaceEntryInRow(3, "value", "1"); },
+                                  "Out of bounds!"},
+                    AssertionCase{"AddTooFewEntries",
+                                  [](RBTable& t) {
+                                      t.addRowWithEntries({"203", "g", "f3"});
+                                  },
+                                  "Number of entries to insert must be the same as number of columns."},
+                    AssertionCase{"PivotOnMissingColumn",
+                                  [](RBTable& t) { t.tableByExpandingRowsToColumns("nutrient", "missing", "value"); },
+                                  "Column not found."},
+                    AssertionCase{"NoColumns", [](RBTable&) { RBTable(QStringLiteral("empty"), {}); },
+                                  "A table needs at least one column."}),
+    [](const testing::TestParamInfo<AssertionCase>& info) { return std::string(info.param.name); });
+
+} // namespace
