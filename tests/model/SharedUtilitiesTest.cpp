@@ -25,6 +25,11 @@ struct FormattedDateCase
     QString expected;
 };
 
+void PrintTo(const FormattedDateCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class FormattedDateTest : public testing::TestWithParam<FormattedDateCase>
 {};
 
@@ -62,6 +67,11 @@ struct ConversionCase
     float input;
     double factor;
 };
+
+void PrintTo(const ConversionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class UnitConverterTest : public testing::TestWithParam<ConversionCase>
 {};
