@@ -43,6 +43,12 @@ std::optional<qint64> OVSettings::getInt(const QString& key)
     return value.toLongLong();
 }
 
+OVSettings* OVSettings::rowForKey(const QString& key, store::ObjectContext* context)
+{
+    bool fetched = false;
+    return firstRowForKey(key, context, &fetched);
+}
+
 std::optional<QString> OVSettings::getString(const QString& key)
 {
     const OVSettings* row = firstRowInMainContext(key);

@@ -25,6 +25,8 @@ public:
     // Read from the main context; empty when there is no row, the row has no such value, or the fetch fails.
     static std::optional<qint64> getInt(const QString& key);
     static std::optional<QString> getString(const QString& key);
+    // The first row with the key in the context; null when there is none or the fetch fails.
+    static OVSettings* rowForKey(const QString& key, store::ObjectContext* context);
 
 private:
     // The first row with the key; `fetched` tells whether the fetch itself succeeded.

@@ -97,7 +97,7 @@ bool OVStoreStack::previousInstallationFound() const
 store::ObjectModel& OVStoreStack::managedObjectModel()
 {
     if (!m_model)
-        m_model = OVDataModel::createCurrentModel();
+        m_model = m_configuration.modelFactory ? m_configuration.modelFactory() : OVDataModel::createCurrentModel();
     return *m_model;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -25,6 +26,8 @@ public:
         QString applicationSupportRoot; // the user's application-support folder
         QString shippedStorePath;       // empty when the application ships no store
         OVUserDataMigrator::Factory migratorFactory;
+        // The object model; OVDataModel's current model when empty.
+        std::function<std::unique_ptr<store::ObjectModel>()> modelFactory;
     };
 
     explicit OVStoreStack(Configuration configuration);

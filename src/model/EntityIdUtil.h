@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Hands out numeric ids that are never given twice: each kind keeps a high-water mark in the store's settings,
+// and a new id lies above both the mark and the store's own value for the kind. Main thread, main context.
+class EntityIdUtil
+{
+public:
+    static inline const QString customFoodCodeKey = QStringLiteral("CUSTOM_FOOD_CODE_INCREMENT");
+    static inline const QString defaultFoodCodeKey = QStringLiteral("DEFAULT_FOOD_CODE_INCREMENT");
+    static inline const QString userIdKey = QStringLiteral("USER__ID_INCREMENT");
+    static inline const QString mealIdKey = QStringLiteral("MEAL_ID_INCREMENT");
+    static inline const QString activityTypeIdKey = QStringLiteral("ACTIVITY_TYPE_ID_INCREMENT");
+
+    // The stored mark; -1 when there is none.
+    static qint64 getInt(const QString& key);
+    // The larger of the mark and the store value, plus 1, stored as the new mark (saved with the next save).
+    static qint64 nextId(const QString& markKey, qint64 storeValue);
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "model/Change.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace store {
+class ManagedObject;
+class ObjectContext;
+} // namespace store
+
+// The log of local changes the synchronisation service has not accepted yet. Changes are recorded only while the
+// installation is in step with an account (the store setting "APP_IS_IN_SYNC" is 1) and logging is on, only for
+// records of the main context, and coalesced per record so the log holds what the next push must send. The log
+// lives in "Changes.chg" in the application-support folder: read when the manager is made, written after every
+// save of the main context and whenever saveToFileInDirectory() is called. Main thread only.
+class OVChangesManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString changesFileName = QStringLiteral("Changes.chg");
+    static inline const QString appIsInSyncKey = QStringLiteral("APP_IS_IN_SYNC");
+
+    // Loads the log from "Changes.chg" in `directory` and finds the records of its changes in `context`.
+    OVChangesManager(store::ObjectContext* context, QString directory, QObject* parent = nullptr);
+    ~OVChangesManager() override;
+
+    // The manager the application installed at launch.
+    static OVChangesManager& sharedChangesManager();
+    // The installed manager, or null when there is none (then record changes are not logged).
+    static OVChangesManager* installedChangesManager();
+    // The manager used from now on (null for none); gives back the previous one, which the caller owns.
+    static OVChangesManager* install(OVChangesManager* manager);
+
+    store::ObjectContext* managedObjectContext() const { return m_context; }
+    const QString& directory() const { return m_directory; }
+
+    // Without properties, a portion's or nutrient values' insert carries {"foodCode": the food's code}.
+    void logInsertedChange(const QString& entityId, const QString& entityName, store::ManagedObject* entity,
+                           const std::optional<QVariantMap>& properties = std::nullopt);
+    // The id value as id text (a number) or unchanged (a text).
+    void logDeletedChange(const QVariant& entityId, const QString& entityName,
+                          const std::optional<QVariantMap>& properties = std::nullopt);
+    // Enters the change (with a new change id), coalescing it with the pending changes of the same record.
+    void logChange(Change change);
+
+    // Calls nest: logging resumes when every disable has been matched by an enable.
+    void enableLogging();
+    void disableLogging();
+    void setLoggingEnabled(bool enabled);
+    bool loggingEnabled() const { return m_disabledCount == 0; }
+
+    bool isAppInSync() const;
+
+    // Numbers compare by value whatever their type.
+    static bool areChangesPropertiesEqual(const Change& change1, const Change& change2);
+
+    // Replaces the log with the file's content. A missing or unusable file gives an empty log and one log line
+    // saying why; entries without an entity id or a type are dropped, each with a log line.
+    void loadChangesFromDirectory(const QString& directory);
+    void loadEntitiesForChanges();
+    // Writes the log atomically; a failure is logged and otherwise ignored.
+    void saveToFileInDirectory(const QString& directory) const;
+
+    // The pending changes, oldest first. Change them only through the manager: the log is indexed by record.
+    QList<std::shared_ptr<Change>> changes() const;
+
+private:
+    using RecordKey = QPair<int, QString>;
+
+    static RecordKey recordKey(const Change& change);
+    static std::optional<QString> foodCodeText(const Change& change);
+    void append(std::shared_ptr<Change> change);
+    void remove(quint64 sequence);
+    void clear();
+    void writeComparisonLine(const Change& pending) const;
+    store::ManagedObject* findRecord(const Change& change) const;
+
+    store::ObjectContext* m_context;
+    QString m_directory;
+    // The settings row of the in-sync state once found: logChange() reads it for every change.
+    mutable store::ObjectHandle m_inSyncRow;
+    int m_disabledCount = 0;
+    quint64 m_nextSequence = 1;
+    std::map<quint64, std::shared_ptr<Change>> m_log;          // by sequence: log order
+    QHash<RecordKey, QList<quint64>> m_byRecord;               // by entity type and entity id
+    QHash<QString, QList<quint64>> m_foodDependantsByFoodCode; // portion and nutrient-value changes
+};

@@ -1,0 +1,79 @@
+#include "ChangeLogFixture.h"
+
+#include "model/EntityIdUtil.h"
+#include "model/OVSettings.h"
+#include "model/Utils.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+struct NextIdCase
+{
+    const char* name;
+    std::optional<qint64> mark;
+    qint64 storeValue;
+    qint64 expected;
+};
+
+class EntityIdUtilTest : public ChangeLogFixture, public testing::WithParamInterface<NextIdCase>
+{};
+
+TEST_P(EntityIdUtilTest, NewIdLiesAboveMarkAndStoreAndBecomesTheMark)
+{
+    const QString key = EntityIdUtil::userIdKey;
+    if (GetParam().mark)
+        OVSettings::putInt(key, *GetParam().mark, m_context);
+    EXPECT_EQ(EntityIdUtil::nextId(key, GetParam().storeValue), GetParam().expected);
+    EXPECT_EQ(EntityIdUtil::getInt(key), GetParam().expected);
+    EXPECT_EQ(EntityIdUtil::nextId(key, GetParam().storeValue), GetParam().expected + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, EntityIdUtilTest,
+                         testing::Values(NextIdCase{"MarkAboveTheStore", 7, 4, 8},
+                                         NextIdCase{"NoMarkUsersOneToThree", std::nullopt, 4, 5},
+                                         NextIdCase{"NoMarkMealsUpToFour", std::nullopt, 4, 5},
+                                         NextIdCase{"NoMarkNoMeals", std::nullopt, -1, 0},
+                                         NextIdCase{"FailedFetchLeavesTheMark", 3, -2, 4},
+                                         NextIdCase{"CustomFoodCodesOneAndTwoInUse", std::nullopt, 3, 4},
+                                         NextIdCase{"NoCustomFood", std::nullopt, 1, 2}),
+                         [](const testing::TestParamInfo<NextIdCase>& info) { return std::string(info.param.name); });
+
+using EntityIdUtilMarkTest = ChangeLogFixture;
+
+TEST_F(EntityIdUtilMarkTest, MissingMarkCountsAsMinusOne)
+{
+    EXPECT_EQ(EntityIdUtil::getInt("NO_SUCH_MARK"), -1);
+}
+
+struct UrlEncodeCase
+{
+    const char* name;
+    QString text;
+    QString expected;
+};
+
+class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase>
+{};
+
+TEST_P(UrlEncodeTest, EscapesFourCharactersOnly)
+{
+    EXPECT_EQ(Utils::urlencode(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UrlEncodeTest,
+                         testing::Values(UrlEncodeCase{"PercentFirst", "%26&", "%2526%26"},
+                                         UrlEncodeCase{"SlashAndQuestionMark", "a/b?", "a%2Fb%3F"},
+                                         UrlEncodeCase{"OthersStay", "Käse = 1 + 2 #", "Käse = 1 + 2 #"},
+                                         UrlEncodeCase{"Empty", "", ""}),
+                         [](const testing::TestParamInfo<UrlEncodeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(EntityIdStringTest, NumbersBecomeDigitsWithoutFractionOrGrouping)
+{
+    EXPECT_EQ(Utils::getEntityIdString(2.0), "2");
+    EXPECT_EQ(Utils::getEntityIdString(qint64(94210231)), "94210231");
+    EXPECT_EQ(Utils::getEntityIdString("1300000000"), "1300000000");
+}
+
+} // namespace
