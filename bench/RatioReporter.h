@@ -20,5 +20,10 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> m_pairs;
-    std::map<std::string, double> m_nanosecondsPerIteration;
+    struct Figure
+    {
+        double timePerIteration = 0;
+        std::string unit;
+    };
+    std::map<std::string, Figure> m_figures;
 };

@@ -8,7 +8,8 @@
 
 QString Utils::stringWithUUID()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Upper-cased as bytes: the UUID text is ASCII, and QString's Unicode case mapping is many times slower.
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 QString Utils::urlencode(const QString& text)

@@ -5,6 +5,9 @@
 #include "model/Utils.h"
 #include "support/QtPrinters.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace {
 
 struct NextIdCase
@@ -74,6 +77,18 @@ TEST(EntityIdStringTest, NumbersBecomeDigitsWithoutFractionOrGrouping)
     EXPECT_EQ(Utils::getEntityIdString(2.0), "2");
     EXPECT_EQ(Utils::getEntityIdString(qint64(94210231)), "94210231");
     EXPECT_EQ(Utils::getEntityIdString("1300000000"), "1300000000");
+}
+
+TEST(UuidTextTest, IsTheUpperCaseStandardFormAndNeverRepeats)
+{
+    const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    QSet<QString> seen;
+    for (int count = 0; count < 1000; ++count) {
+        const QString uuid = Utils::stringWithUUID();
+        EXPECT_TRUE(form.match(uuid).hasMatch()) << uuid.toStdString();
+        seen.insert(uuid);
+    }
+    EXPECT_EQ(seen.size(), 1000);
 }
 
 } // namespace
