@@ -98,10 +98,8 @@ void AbstractManagedObject::handleCustomCases()
 
 OVChangesManager* AbstractManagedObject::recordingChangesManager() const
 {
-    OVChangesManager* manager = OVChangesManager::installedChangesManager();
-    if (!manager || !manager->loggingEnabled() || !context() || context() != manager->managedObjectContext())
-        return nullptr;
-    return manager;
+    OVChangesManager* manager = context() ? OVChangesManager::forContext(context()) : nullptr;
+    return manager && manager->loggingEnabled() ? manager : nullptr;
 }
 
 OVChangesManager* AbstractManagedObject::undoingChangesManager()

@@ -2,8 +2,13 @@
 
 #include <QString>
 
+namespace store {
+class ObjectContext;
+}
+
 // Hands out numeric ids that are never given twice: each kind keeps a high-water mark in the store's settings,
-// and a new id lies above both the mark and the store's own value for the kind. Main thread, main context.
+// and a new id lies above both the mark and the store's own value for the kind. Main thread; the operations
+// without a context work in the main context.
 class EntityIdUtil
 {
 public:
@@ -15,6 +20,17 @@ public:
 
     // The stored mark; -1 when there is none.
     static qint64 getInt(const QString& key);
+    static qint64 getInt(const QString& key, store::ObjectContext* context);
     // The larger of the mark and the store value, plus 1, stored as the new mark (saved with the next save).
     static qint64 nextId(const QString& markKey, qint64 storeValue);
+    static qint64 nextId(const QString& markKey, qint64 storeValue, store::ObjectContext* context);
+
+    // A new own-food code (below 100000 while the store has room for one).
+    static qint64 getNextCustomFoodCode();
+    static qint64 getNextCustomFoodCode(store::ObjectContext* context);
+    // A new code for a food of a food database.
+    static qint64 getNextDefaultFoodCode();
+    static qint64 getNextDefaultFoodCode(store::ObjectContext* context);
+    static qint64 getNextUserId();
+    static qint64 getNextUserId(store::ObjectContext* context);
 };

@@ -381,3 +381,9 @@ void OVChangesManager::writeComparisonLine(const Change& pending) const
                    .arg(pending.entityType().value_or(-1))
                    .arg(pending.entityId()));
 }
+
+OVChangesManager* OVChangesManager::forContext(const store::ObjectContext* context)
+{
+    OVChangesManager* manager = installedChangesManager();
+    return manager && manager->managedObjectContext() == context ? manager : nullptr;
+}

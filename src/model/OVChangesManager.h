@@ -39,6 +39,9 @@ public:
     static OVChangesManager& sharedChangesManager();
     // The installed manager, or null when there is none (then record changes are not logged).
     static OVChangesManager* installedChangesManager();
+    // The installed manager when it logs the records of `context`, else null: only the main context's records are
+    // logged, so a worker's inserts and deletes never are.
+    static OVChangesManager* forContext(const store::ObjectContext* context);
     // The manager used from now on (null for none); gives back the previous one, which the caller owns.
     static OVChangesManager* install(OVChangesManager* manager);
 

@@ -1,6 +1,8 @@
 #include "model/OVDataModel.h"
 
+#include "model/OVFood.h"
 #include "model/OVSettings.h"
+#include "model/OVUser.h"
 
 using store::AttributeType;
 
@@ -8,6 +10,8 @@ std::unique_ptr<store::ObjectModel> OVDataModel::createCurrentModel()
 {
     auto model = std::make_unique<store::ObjectModel>(currentVersion);
     addSettings(*model);
+    OVFood::addEntities(*model);
+    OVUser::addEntities(*model);
     return model;
 }
 

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ChangeLogFileTest, PendingChangesAndTheirRecordsComeBackAfterARestart)
 {
-    store::ManagedObject* food = insertFood(200001, true);
+    store::ManagedObject* food = insertFood(200001);
     store::ManagedObject* portion = insertPortion(food, 31);
     store::ManagedObject* consumed = insert("ConsumedFood", {{"orvellaId", "C/1&"}});
     ASSERT_TRUE(m_context->save());

@@ -51,9 +51,9 @@ store::ManagedObject* ChangeLogFixture::insert(const QString& entityName, const 
     return record;
 }
 
-store::ManagedObject* ChangeLogFixture::insertFood(qint64 foodCode, bool isDefault, const QString& mainDescription)
+store::ManagedObject* ChangeLogFixture::insertFood(qint64 foodCode, const QString& mainDescription)
 {
-    store::ManagedObject* food = insert("Food", {{"foodCode", foodCode}, {"isDefault", isDefault}});
+    store::ManagedObject* food = insert("Food", {{"foodCode", foodCode}});
     if (!mainDescription.isNull())
         food->setPrimitiveValue(
             "mainFoodDescription",

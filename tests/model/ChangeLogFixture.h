@@ -25,7 +25,8 @@ protected:
     QString changesFilePath() const;
 
     store::ManagedObject* insert(const QString& entityName, const QVariantMap& values = {});
-    store::ManagedObject* insertFood(qint64 foodCode, bool isDefault, const QString& mainDescription = {});
+    // A database food when the code is above 100000.
+    store::ManagedObject* insertFood(qint64 foodCode, const QString& mainDescription = {});
     store::ManagedObject* insertPortion(store::ManagedObject* food, qint64 portionCode);
 
     // Each pending change as "type/entityType/entityId", plus " foodCode=N" when it has one.

@@ -20,26 +20,26 @@ TEST_F(ChangeLogRecordTest, AttributeChangeGivesExactlyOneUpdatedChangeOfTheReco
 
 TEST_F(ChangeLogRecordTest, ExcludedFoodAttributesRecordNothing)
 {
-    store::ManagedObject* food = insertFood(5, false);
+    store::ManagedObject* food = insertFood(5);
     food->setValue("referenceCount", 3);
     food->setValue("relevance", 0.5);
     food->setValue("searchHit", true);
     EXPECT_TRUE(pendingChanges().isEmpty());
-    food->setValue("name", "Apple");
+    food->setValue("author", "Apple grower");
     EXPECT_EQ(pendingChanges(), QStringList{"1/8/5"});
 }
 
 TEST_F(ChangeLogRecordTest, PortionOfADatabaseFoodAlsoUpdatesTheFoodOnce)
 {
-    store::ManagedObject* food = insertFood(200001, true, "Bread");
+    store::ManagedObject* food = insertFood(200001, "Bread");
     insertPortion(food, 31)->setValue("portionWeight", 25.0);
     EXPECT_EQ(pendingChanges(), (QStringList{"1/10/31 foodCode=200001", "1/8/200001"}));
 }
 
 TEST_F(ChangeLogRecordTest, PortionOfACustomFoodUpdatesTheFoodThroughItsDescription)
 {
-    store::ManagedObject* withDescription = insertFood(12, false, "Soup");
-    store::ManagedObject* withoutDescription = insertFood(13, false);
+    store::ManagedObject* withDescription = insertFood(12, "Soup");
+    store::ManagedObject* withoutDescription = insertFood(13);
     insertPortion(withDescription, 31)->setValue("portionWeight", 25.0);
     insertPortion(withoutDescription, 32)->setValue("portionWeight", 25.0);
     EXPECT_EQ(pendingChanges(), (QStringList{"1/10/31 foodCode=12", "1/8/12", "1/10/32 foodCode=13"}));
@@ -47,7 +47,7 @@ TEST_F(ChangeLogRecordTest, PortionOfACustomFoodUpdatesTheFoodThroughItsDescript
 
 TEST_F(ChangeLogRecordTest, SelectingAPortionUpdatesTheConsumedFoodAndThePortion)
 {
-    store::ManagedObject* portion = insertPortion(insertFood(13, false), 32);
+    store::ManagedObject* portion = insertPortion(insertFood(13), 32);
     store::ManagedObject* consumed = insert("ConsumedFood", {{"orvellaId", "C-1"}});
     consumed->setValue("selectedFoodPortion", QVariant::fromValue(portion));
     EXPECT_EQ(pendingChanges(), (QStringList{"1/14/C-1", "1/10/32 foodCode=13"}));

@@ -4,15 +4,10 @@
 
 #include <memory>
 
-// A small model with synchronised entities named like the application's, beside the application's "Settings":
-//   Food                    foodCode (indexed), isDefault, name, referenceCount, relevance, searchHit (transient);
-//                           mainFoodDescription -> MainFoodDescription (cascade), portions -> FoodPortion (cascade)
-//   MainFoodDescription     mainFoodDescription; food -> Food
-//   FoodPortion             portionWeight; food -> Food, foodPortionDescription -> FoodPortionDescription
-//   FoodPortionDescription  portionCode
-//   ConsumedFood            orvellaId, consumedAmount; selectedFoodPortion -> FoodPortion
-//   Meal                    sequenceNumber, name
-// Food, FoodPortion and Meal are AbstractManagedObject records, ConsumedFood an OVSynchronizableManagedObject.
+// The application's model with stand-ins for the journal's synchronised entities:
+//   ConsumedFood  orvellaId, consumedAmount; food -> Food, selectedFoodPortion -> FoodPortion (no inverses)
+//   Meal          sequenceNumber, name
+// ConsumedFood is an OVSynchronizableManagedObject record, Meal an AbstractManagedObject record.
 class SyncTestModel
 {
 public:

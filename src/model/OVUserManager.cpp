@@ -1,0 +1,80 @@
+#include "model/OVUserManager.h"
+
+#include "model/OVStoreStack.h"
+#include "model/OVUser.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ObjectContext.h"
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 firstUserId = 1;
+
+OVUserManager* installedManager = nullptr;
+
+} // namespace
+
+OVUserManager::OVUserManager(store::ObjectContext* context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+{
+    setupCurrentUser();
+}
+
+OVUserManager::~OVUserManager()
+{
+    if (installedManager == this)
+        installedManager = nullptr;
+}
+
+OVUserManager& OVUserManager::sharedUserManager()
+{
+    static std::unique_ptr<OVUserManager> made;
+    if (!installedManager) {
+        made = std::make_unique<OVUserManager>(OVStoreStack::shared().managedObjectContext());
+        installedManager = made.get();
+    }
+    return *installedManager;
+}
+
+OVUserManager* OVUserManager::install(OVUserManager* manager)
+{
+    OVUserManager* previous = installedManager;
+    installedManager = manager;
+    return previous;
+}
+
+void OVUserManager::setupCurrentUser()
+{
+    const qint64 rememberedId = UserDefaults::standardUserDefaults().integerForKey(currentUserIdKey);
+    OVUser* user = OVUser::findUserWithId(rememberedId, m_context);
+    if (!user)
+        user = OVUser::findUserWithId(firstUserId, m_context);
+    setCurrentUser(user);
+}
+
+OVUser* OVUserManager::currentUser() const
+{
+    return static_cast<OVUser*>(m_currentUser.get());
+}
+
+void OVUserManager::setCurrentUser(OVUser* user)
+{
+    if (user == currentUser())
+        return;
+    m_currentUser = store::ObjectHandle(user);
+    emit currentUserChanged();
+}
+
+void OVUserManager::saveCurrentUser() const
+{
+    if (OVUser* user = currentUser())
+        UserDefaults::standardUserDefaults().setValue(currentUserIdKey, user->userId());
+}
+
+int OVUserManager::numberOfUsersInContext(store::ObjectContext* context)
+{
+    return context->count(store::FetchRequest(OVUser::entityName)).value_or(0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/store/ObjectHandle.h"
+
+#include <QObject>
+#include <QString>
+
+namespace store {
+class ObjectContext;
+}
+
+class OVUser;
+
+// Holds the current user, whose journal every view shows and to whom every new journal record belongs, and
+// remembers it across runs in the user default "OVCurrentUserId".
+class OVUserManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString currentUserIdKey = QStringLiteral("OVCurrentUserId");
+
+    // Sets the current user up from the remembered id, in `context` (the application's main context).
+    explicit OVUserManager(store::ObjectContext* context, QObject* parent = nullptr);
+    ~OVUserManager() override;
+
+    // The installed manager; without one, a manager on the shared store stack's main context is made on first
+    // call and kept.
+    static OVUserManager& sharedUserManager();
+    // The manager used from now on (null: make one on the next call); gives back the previous installed one.
+    static OVUserManager* install(OVUserManager* manager);
+
+    // The user of the remembered id, else user 1, else none.
+    void setupCurrentUser();
+    OVUser* currentUser() const;
+    void setCurrentUser(OVUser* user);
+    // Remembers the current user's id for the next run.
+    void saveCurrentUser() const;
+
+    static int numberOfUsersInContext(store::ObjectContext* context);
+
+signals:
+    void currentUserChanged();
+
+private:
+    store::ObjectContext* m_context;
+    store::ObjectHandle m_currentUser;
+};
