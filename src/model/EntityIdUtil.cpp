@@ -1,6 +1,8 @@
 #include "model/EntityIdUtil.h"
 
+#include "model/OVActivityType.h"
 #include "model/OVFood.h"
+#include "model/OVMeal.h"
 #include "model/OVSettings.h"
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
@@ -68,4 +70,24 @@ qint64 EntityIdUtil::getNextUserId()
 qint64 EntityIdUtil::getNextUserId(store::ObjectContext* context)
 {
     return nextId(userIdKey, OVUser::getNextUserId(context), context);
+}
+
+qint64 EntityIdUtil::getNextMealSequenceNumber()
+{
+    return getNextMealSequenceNumber(mainContext());
+}
+
+qint64 EntityIdUtil::getNextMealSequenceNumber(store::ObjectContext* context)
+{
+    return nextId(mealIdKey, OVMeal::getMaxSequenceNumber(context), context);
+}
+
+qint64 EntityIdUtil::getNextActivityTypeId()
+{
+    return getNextActivityTypeId(mainContext());
+}
+
+qint64 EntityIdUtil::getNextActivityTypeId(store::ObjectContext* context)
+{
+    return nextId(activityTypeIdKey, OVActivityType::getNextActivityTypeId(context), context);
 }

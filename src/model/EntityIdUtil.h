@@ -33,4 +33,9 @@ public:
     static qint64 getNextDefaultFoodCode(store::ObjectContext* context);
     static qint64 getNextUserId();
     static qint64 getNextUserId(store::ObjectContext* context);
+    // The next meal number: one above the mark and the highest meal number (not one above it, as for the others).
+    static qint64 getNextMealSequenceNumber();
+    static qint64 getNextMealSequenceNumber(store::ObjectContext* context);
+    static qint64 getNextActivityTypeId();
+    static qint64 getNextActivityTypeId(store::ObjectContext* context);
 };

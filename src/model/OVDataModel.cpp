@@ -1,6 +1,8 @@
 #include "model/OVDataModel.h"
 
+#include "model/OVActivityType.h"
 #include "model/OVFood.h"
+#include "model/OVMeal.h"
 #include "model/OVSettings.h"
 #include "model/OVUser.h"
 
@@ -12,6 +14,8 @@ std::unique_ptr<store::ObjectModel> OVDataModel::createCurrentModel()
     addSettings(*model);
     OVFood::addEntities(*model);
     OVUser::addEntities(*model);
+    OVMeal::addEntities(*model);
+    OVActivityType::addEntities(*model);
     return model;
 }
 

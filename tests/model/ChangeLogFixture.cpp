@@ -1,16 +1,16 @@
 #include "ChangeLogFixture.h"
 
+#include "model/OVDataModel.h"
 #include "model/OVSettings.h"
 #include "platform/store/ObjectContext.h"
-#include "support/SyncTestModel.h"
 
 #include <QDir>
 
 void ChangeLogFixture::SetUp()
 {
     ASSERT_TRUE(m_root.isValid());
-    m_stack = std::make_unique<OVStoreStack>(
-        OVStoreStack::Configuration{.applicationSupportRoot = m_root.path(), .modelFactory = SyncTestModel::create});
+    m_stack = std::make_unique<OVStoreStack>(OVStoreStack::Configuration{
+        .applicationSupportRoot = m_root.path(), .modelFactory = OVDataModel::createCurrentModel});
     OVStoreStack::setShared(m_stack.get());
     m_context = m_stack->managedObjectContext();
     OVSettings::putInt(OVChangesManager::appIsInSyncKey, 1, m_context);

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-// A store of the synchronised test model in a temporary folder, in step with an account, and an installed
+// A store of the application's model in a temporary folder, in step with an account, and an installed
 // change log on its main context.
 class ChangeLogFixture : public testing::Test
 {

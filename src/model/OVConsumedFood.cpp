@@ -1,0 +1,270 @@
+#include "model/OVConsumedFood.h"
+
+#include "model/OVDateUtil.h"
+#include "model/OVFood.h"
+#include "model/OVFoodPortion.h"
+#include "model/OVMeal.h"
+#include "model/OVNutrientKeys.h"
+#include "model/OVNutrientValues.h"
+#include "model/OVUser.h"
+#include "model/Utils.h"
+#include "platform/store/ObjectContext.h"
+
+#include <QHash>
+#include <QUrl>
+
+namespace {
+
+const QString consumedOnDayKey = QStringLiteral("consumedOnDay");
+const QString consumedAmountKey = QStringLiteral("consumedAmount");
+const QString sequenceNumberKey = QStringLiteral("sequenceNumber");
+const QString foodKey = QStringLiteral("food");
+const QString selectedFoodPortionKey = QStringLiteral("selectedFoodPortion");
+const QString mealKey = QStringLiteral("meal");
+const QString userKey = QStringLiteral("user");
+const QString consumedFoodIdKey = QStringLiteral("consumedFoodId");
+const QString foodUriKey = QStringLiteral("foodUriRepresentation");
+const QString mealUriKey = QStringLiteral("mealUriRepresentation");
+const QString portionUriKey = QStringLiteral("selectedFoodPortionUriRepresentation");
+
+// "consumedEnergy" -> "energy" for the 44 nutrient keys.
+const QHash<QString, QString>& nutrientKeysByConsumedKey()
+{
+    static const QHash<QString, QString> keys = [] {
+        QHash<QString, QString> byConsumedKey;
+        for (const QString& key : OVNutrientKeys::allKeys())
+            byConsumedKey.insert(OVNutrientKeys::consumedKey(key), key);
+        return byConsumedKey;
+    }();
+    return keys;
+}
+
+bool isDerivedKey(const QString& key)
+{
+    return key == OVConsumedFood::consumedGramsKey || nutrientKeysByConsumedKey().contains(key);
+}
+
+} // namespace
+
+QString OVConsumedFood::dayIdFromDate(const QDateTime& date)
+{
+    return OVDateUtil::getDateStringForDate(date);
+}
+
+QString OVConsumedFood::consumedOnDay() const
+{
+    return stringValue(consumedOnDayKey);
+}
+
+void OVConsumedFood::setConsumedOnDay(const QString& day)
+{
+    setValue(consumedOnDayKey, day);
+}
+
+float OVConsumedFood::consumedAmount() const
+{
+    return floatValue(consumedAmountKey);
+}
+
+void OVConsumedFood::setConsumedAmount(float amount)
+{
+    setValue(consumedAmountKey, amount);
+}
+
+qint64 OVConsumedFood::sequenceNumber() const
+{
+    return intValue(sequenceNumberKey);
+}
+
+void OVConsumedFood::setSequenceNumber(qint64 sequenceNumber)
+{
+    setValue(sequenceNumberKey, sequenceNumber);
+}
+
+OVFood* OVConsumedFood::food() const
+{
+    return object<OVFood>(foodKey);
+}
+
+void OVConsumedFood::setFood(OVFood* food)
+{
+    setObject(foodKey, food);
+    if (food)
+        food->incrementReferenceCount();
+}
+
+OVFoodPortion* OVConsumedFood::selectedFoodPortion() const
+{
+    return object<OVFoodPortion>(selectedFoodPortionKey);
+}
+
+void OVConsumedFood::setSelectedFoodPortion(OVFoodPortion* portion)
+{
+    setObject(selectedFoodPortionKey, portion);
+}
+
+OVMeal* OVConsumedFood::meal() const
+{
+    return object<OVMeal>(mealKey);
+}
+
+void OVConsumedFood::setMeal(OVMeal* meal)
+{
+    setObject(mealKey, meal);
+}
+
+OVUser* OVConsumedFood::user() const
+{
+    return object<OVUser>(userKey);
+}
+
+void OVConsumedFood::setUser(OVUser* user)
+{
+    setObject(userKey, user);
+}
+
+float OVConsumedFood::consumedGrams() const
+{
+    const OVFoodPortion* portion = selectedFoodPortion();
+    return portion ? portion->portionWeight() * consumedAmount() : 0.0f;
+}
+
+float OVConsumedFood::consumedNutrient(const QString& nutrientKey) const
+{
+    const OVFood* food = this->food();
+    const OVNutrientValues* values = food ? food->nutrientValues() : nullptr;
+    if (!values)
+        return 0.0f;
+    return (consumedGrams() * values->nutrientValue(nutrientKey)) / 100.0f;
+}
+
+QString OVConsumedFood::mainDescription() const
+{
+    const OVFood* food = this->food();
+    return food ? food->mainDescription() : QString();
+}
+
+QStringList OVConsumedFood::additionalDescriptions() const
+{
+    const OVFood* food = this->food();
+    return food ? food->additionalDescriptions() : QStringList();
+}
+
+QList<OVFoodPortion*> OVConsumedFood::foodPortions() const
+{
+    const OVFood* food = this->food();
+    return food ? food->orderedFoodPortions() : QList<OVFoodPortion*>();
+}
+
+QVariantMap OVConsumedFood::dictionaryRepresentation() const
+{
+    QVariantMap dictionary;
+    for (const QString& key : {consumedAmountKey, consumedOnDayKey, sequenceNumberKey}) {
+        const QVariant copy = value(key);
+        if (!copy.isNull())
+            dictionary.insert(key, copy);
+    }
+    const std::pair<QString, QString> relations[] = {
+        {foodKey, foodUriKey}, {mealKey, mealUriKey}, {selectedFoodPortionKey, portionUriKey}};
+    for (const auto& [relation, uriKey] : relations) {
+        if (const store::ManagedObject* related = object(relation))
+            dictionary.insert(uriKey, related->objectID().uriRepresentation());
+    }
+    return dictionary;
+}
+
+void OVConsumedFood::initFromDictionaryRepresentation(const QVariantMap& dictionary)
+{
+    for (const QString& key : {consumedAmountKey, consumedOnDayKey, sequenceNumberKey})
+        setValue(key, dictionary.value(key));
+    const auto resolve = [this, &dictionary](const QString& uriKey) -> store::ManagedObject* {
+        const std::optional<store::ObjectID> id = context()->objectIDForURI(dictionary.value(uriKey).toUrl());
+        return id ? context()->existingObject(*id) : nullptr;
+    };
+    setFood(dynamic_cast<OVFood*>(resolve(foodUriKey)));
+    setMeal(dynamic_cast<OVMeal*>(resolve(mealUriKey)));
+    setSelectedFoodPortion(dynamic_cast<OVFoodPortion*>(resolve(portionUriKey)));
+}
+
+void OVConsumedFood::awakeFromInsert()
+{
+    OVSynchronizableManagedObject::awakeFromInsert();
+    setPrimitiveValue(orvellaIdKey, Utils::stringWithUUID());
+}
+
+void OVConsumedFood::didChangeValueForKey(const QString& key)
+{
+    if (isDerivedKey(key)) {
+        // Not stored, so there is nothing for the change log to send.
+        store::ManagedObject::didChangeValueForKey(key);
+        return;
+    }
+    OVSynchronizableManagedObject::didChangeValueForKey(key);
+    if (key == consumedAmountKey || key == selectedFoodPortionKey) {
+        announce(consumedGramsKey);
+        announceConsumedNutrients();
+    } else if (key == foodKey) {
+        announceConsumedNutrients();
+    }
+}
+
+bool OVConsumedFood::validateForInsert(Error* error)
+{
+    replaceInvalidAmount();
+    return OVSynchronizableManagedObject::validateForInsert(error);
+}
+
+bool OVConsumedFood::validateForUpdate(Error* error)
+{
+    replaceInvalidAmount();
+    return OVSynchronizableManagedObject::validateForUpdate(error);
+}
+
+QVariant OVConsumedFood::valueForUndefinedKey(const QString& key) const
+{
+    if (key == consumedGramsKey)
+        return consumedGrams();
+    if (const auto nutrient = nutrientKeysByConsumedKey().constFind(key);
+        nutrient != nutrientKeysByConsumedKey().cend())
+        return consumedNutrient(*nutrient);
+    if (key == consumedFoodIdKey)
+        return value(orvellaIdKey);
+    if (key == QLatin1String("mainDescription"))
+        return mainDescription();
+    if (key == QLatin1String("additionalDescriptions"))
+        return additionalDescriptions();
+    if (key == QLatin1String("foodPortions")) {
+        QList<store::ManagedObject*> portions;
+        for (OVFoodPortion* portion : foodPortions())
+            portions.append(portion);
+        return QVariant::fromValue(portions);
+    }
+    return OVSynchronizableManagedObject::valueForUndefinedKey(key);
+}
+
+void OVConsumedFood::setValueForUndefinedKey(const QString& key, const QVariant& value)
+{
+    if (key == consumedFoodIdKey)
+        setValue(orvellaIdKey, value);
+    else
+        OVSynchronizableManagedObject::setValueForUndefinedKey(key, value);
+}
+
+void OVConsumedFood::announce(const QString& key)
+{
+    willChangeValueForKey(key);
+    didChangeValueForKey(key);
+}
+
+void OVConsumedFood::announceConsumedNutrients()
+{
+    for (const QString& key : OVNutrientKeys::allKeys())
+        announce(OVNutrientKeys::consumedKey(key));
+}
+
+void OVConsumedFood::replaceInvalidAmount()
+{
+    const QVariant amount = value(consumedAmountKey);
+    if (amount.isNull() || amount.toFloat() < 0)
+        setPrimitiveValue(consumedAmountKey, 0.0f);
+}
