@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddedPortionCase{"DatabaseFoodAlsoTheFood", 200001, {"0/10/77 foodCode=200001", "1/8/200001"}}),
     [](const testing::TestParamInfo<AddedPortionCase>& info) { return std::string(info.param.name); });
 
-struct PortionSpec
+struct PortionRow
 {
     QString name;
     float grams;
@@ -51,7 +51,7 @@ struct PortionSpec
 struct OrderCase
 {
     const char* name;
-    std::vector<PortionSpec> portions; // codes 10, 11, ... in this order
+    std::vector<PortionRow> portions; // codes 10, 11, ... in this order
     QStringList expectedOrdered;
     QStringList expectedUnique;
 };
@@ -63,9 +63,8 @@ TEST_P(FoodPortionOrderTest, OrderedAndUniquePortions)
 {
     OVFood* food = makeFood(12);
     qint64 code = 10;
-    for (const PortionSpec& spec : GetParam().portions)
-        food->addFoodPortionWithPortionDescription(spec.name, spec.grams, code++)
-            ->setSequenceNumber(spec.sequenceNumber);
+    for (const PortionRow& row : GetParam().portions)
+        food->addFoodPortionWithPortionDescription(row.name, row.grams, code++)->setSequenceNumber(row.sequenceNumber);
     EXPECT_EQ(summary(food->orderedFoodPortions()), GetParam().expectedOrdered);
     EXPECT_EQ(summary(food->orderedUniqueFoodPortions()), GetParam().expectedUnique);
     EXPECT_EQ(food->defaultFoodPortion(), food->orderedFoodPortions().first());
@@ -108,7 +107,7 @@ TEST_F(FoodPortionTest, FoodWithoutPortionsReceivesTheDefaultsOnFirstUseOfItsDef
 struct MetricCase
 {
     const char* name;
-    std::vector<PortionSpec> portions;
+    std::vector<PortionRow> portions;
     QStringList expectedAdded;
 };
 
@@ -119,8 +118,8 @@ TEST_P(FoodMetricPortionTest, AddsTheGramAndMillilitrePortionsThatCanBeDerived)
 {
     OVFood* food = makeFood(200001);
     qint64 code = 10;
-    for (const PortionSpec& spec : GetParam().portions)
-        food->addFoodPortionWithPortionDescription(spec.name, spec.grams, code++);
+    for (const PortionRow& row : GetParam().portions)
+        food->addFoodPortionWithPortionDescription(row.name, row.grams, code++);
     const qsizetype before = food->foodPortions().size();
     food->addMetricFoodPortions();
     EXPECT_EQ(summary(food->orderedFoodPortions().mid(before)), GetParam().expectedAdded);

@@ -66,20 +66,20 @@ bool readConversion(const QString& format, qsizetype& i, Conversion& conversion)
 template <typename Number> QString cFormatted(const Conversion& conversion, const char* lengthModifier, Number value)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    std::string spec = "%" + conversion.flags;
+    std::string directive = "%" + conversion.flags;
     if (conversion.width >= 0)
-        spec += std::to_string(conversion.width);
+        directive += std::to_string(conversion.width);
     if (conversion.precision >= 0)
-        spec += "." + std::to_string(conversion.precision);
-    spec += lengthModifier;
-    spec += conversion.type;
+        directive += "." + std::to_string(conversion.precision);
+    directive += lengthModifier;
+    directive += conversion.type;
 
     const locale_t previous = uselocale(cLocale);
     std::vector<char> buffer(64);
-    int length = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+    int length = std::snprintf(buffer.data(), buffer.size(), directive.c_str(), value);
     if (length >= static_cast<int>(buffer.size())) {
         buffer.resize(length + 1);
-        length = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+        length = std::snprintf(buffer.data(), buffer.size(), directive.c_str(), value);
     }
     uselocale(previous);
     return length < 0 ? QString() : QString::fromLatin1(buffer.data(), length);
