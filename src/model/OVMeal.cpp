@@ -127,6 +127,22 @@ OVMeal* OVMeal::insertCustomMealIntoMOC(store::ObjectContext* context)
     return meal;
 }
 
+OVMeal* OVMeal::addMealWithName(const QString& name, qint64 sequenceNumber, store::ObjectContext* context)
+{
+    auto* meal = static_cast<OVMeal*>(context->insertObject(entityName));
+    meal->setName(name);
+    meal->setSequenceNumber(sequenceNumber);
+    return meal;
+}
+
+void OVMeal::insertDefaultMeals(store::ObjectContext* context)
+{
+    const QStringList names{QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Dinner"),
+                            QStringLiteral("Snacks")};
+    for (qsizetype index = 0; index < names.size(); ++index)
+        addMealWithName(names[index], index + 1, context);
+}
+
 void OVMeal::deletedCustomMeal(OVMeal* meal, store::ObjectContext* context)
 {
     if (OVChangesManager* manager = OVChangesManager::forContext(context))

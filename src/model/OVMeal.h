@@ -42,6 +42,10 @@ public:
     // A new meal of the user's, "10:00" to "12:00", numbered one above the next meal number, without a name (the
     // caller names it); recorded as inserted.
     static OVMeal* insertCustomMealIntoMOC(store::ObjectContext* context);
+    // A meal with only its name and number set; the other attributes keep their defaults.
+    static OVMeal* addMealWithName(const QString& name, qint64 sequenceNumber, store::ObjectContext* context);
+    // "Breakfast", "Lunch", "Dinner" and "Snacks" (stored unlocalised), numbered 1 to 4. The caller saves.
+    static void insertDefaultMeals(store::ObjectContext* context);
     // Recorded as deleted, then deleted. The caller removes the meal's colour default.
     static void deletedCustomMeal(OVMeal* meal, store::ObjectContext* context);
     // The highest sequence number; -1 when there is no meal with a number, -2 when the fetch fails (logged).

@@ -4,6 +4,7 @@
 #include "model/OVMeal.h"
 #include "model/OVSettings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "support/QtPrinters.h"
 
@@ -79,6 +80,20 @@ TEST_F(MealTest, CustomMealStartsAsTheUsersMorningMealAndIsLoggedWhenDeleted)
     OVMeal::deletedCustomMeal(meal, m_context);
     EXPECT_TRUE(meal->isDeleted());
     EXPECT_EQ(pendingChanges(), QStringList{"2/7/1"});
+}
+
+TEST_F(MealTest, DefaultMealsAreTheFourDailyMealsInOrder)
+{
+    OVMeal::insertDefaultMeals(m_context);
+    store::FetchRequest request(OVMeal::entityName);
+    request.sortDescriptors = {{"sequenceNumber", true}};
+    const QList<store::ManagedObject*> records = m_context->execute(request).value();
+    QStringList meals;
+    for (store::ManagedObject* record : records) {
+        auto* meal = static_cast<OVMeal*>(record);
+        meals << QStringLiteral("%1 %2 %3").arg(meal->sequenceNumber()).arg(meal->name()).arg(meal->isCustom());
+    }
+    EXPECT_EQ(meals, (QStringList{"1 Breakfast 0", "2 Lunch 0", "3 Dinner 0", "4 Snacks 0"}));
 }
 
 TEST_F(MealTest, NamesAreLookedUpAndDescribedWithTheHours)
