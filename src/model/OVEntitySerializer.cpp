@@ -1,5 +1,6 @@
 #include "model/OVEntitySerializer.h"
 
+#include "model/OVStoreStack.h"
 #include "model/Utils.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/store/ManagedObject.h"
@@ -103,7 +104,8 @@ void OVEntitySerializer::setFields(const SerializableObject& object, QVariantMap
         if (excludedFields.contains(keyPath))
             continue;
         QVariant value = readField(object, keyPath);
-        if (value.isNull())
+        // A null text is null too, though a QVariant holding one is not.
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
             continue;
         if (value.typeId() == QMetaType::QDateTime)
             value = secondsSince1970(value.toDateTime());
@@ -167,9 +169,9 @@ qint32 OVEntitySerializer::thousandthsOf(const QVariant& number)
     }
 }
 
-float OVEntitySerializer::fromThousandths(const QVariant& thousandths)
+double OVEntitySerializer::fromThousandths(const QVariant& thousandths)
 {
-    return float(clampToInt32(integerValue(thousandths))) / 1000.0f;
+    return double(clampToInt32(integerValue(thousandths))) / 1000.0;
 }
 
 qint64 OVEntitySerializer::secondsSince1970(const QDateTime& date)
@@ -181,6 +183,11 @@ qint64 OVEntitySerializer::secondsSince1970(const QDateTime& date)
 QDateTime OVEntitySerializer::dateFromSeconds(const QVariant& seconds)
 {
     return QDateTime::fromSecsSinceEpoch(integerValue(seconds), Qt::UTC);
+}
+
+store::ObjectContext* OVEntitySerializer::mainContext()
+{
+    return OVStoreStack::shared().managedObjectContext();
 }
 
 QVariant OVEntitySerializer::readField(const SerializableObject& object, const QString& keyPath) const

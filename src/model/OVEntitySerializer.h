@@ -8,6 +8,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+namespace store {
+class ObjectContext;
+}
+
 // The table-driven conversion of one kind of object to its JSON form and back. A subclass lists the key paths it
 // writes and the JSON keys it reads, maps names between the two (fieldsDictionary holds both directions; names it
 // lacks are used unchanged) and gives each field a conversion type:
@@ -45,17 +49,31 @@ public:
     void setFields(const SerializableObject& object, QVariantMap& dictionary, const QStringList& excludedFields = {},
                    bool urlEncode = false) const;
     // createEntity() filled from the form; nothing for a kind that creates no object.
-    SerializableObject deserializeEntity(const QVariantMap& dictionary, const QStringList& excludedFields = {}) const;
-    void updateEntityFields(SerializableObject& object, const QVariantMap& dictionary,
-                            const QStringList& excludedFields = {}) const;
+    virtual SerializableObject deserializeEntity(const QVariantMap& dictionary,
+                                                 const QStringList& excludedFields = {}) const;
+    // Missing keys and JSON nulls leave the object's values as they are.
+    virtual void updateEntityFields(SerializableObject& object, const QVariantMap& dictionary,
+                                    const QStringList& excludedFields = {}) const;
 
     // The conversions of the field types.
     static qint32 thousandthsOf(const QVariant& number);
-    static float fromThousandths(const QVariant& thousandths);
+    // The double nearest to thousandths / 1000: a Float attribute set to it holds the float nearest to that
+    // decimal, and a Double attribute the decimal itself, so 1050 reads back as 1.05 in both (a float widened to a
+    // double would be 1.0499999523 and written again as 1049).
+    static double fromThousandths(const QVariant& thousandths);
     static qint64 secondsSince1970(const QDateTime& date);
     static QDateTime dateFromSeconds(const QVariant& seconds);
 
 protected:
+    // The record of the object when it is one of class `Record` (or a subclass); null otherwise.
+    template <typename Record> static Record* recordOf(const SerializableObject& object)
+    {
+        const auto* record = std::get_if<store::ManagedObject*>(&object);
+        return record ? dynamic_cast<Record*>(*record) : nullptr;
+    }
+    // Where new records read from forms are made.
+    static store::ObjectContext* mainContext();
+
     // Read and write one field; the base goes through key-value access on a record.
     virtual QVariant readField(const SerializableObject& object, const QString& keyPath) const;
     virtual void writeField(SerializableObject& object, const QString& keyPath, const QVariant& value) const;

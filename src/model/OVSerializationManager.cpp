@@ -1,7 +1,16 @@
 #include "model/OVSerializationManager.h"
 
 #include "model/OVAccountPreferenceSerializer.h"
+#include "model/OVActivitySerializer.h"
+#include "model/OVActivityTypeSerializer.h"
+#include "model/OVBodyDataSerializer.h"
 #include "model/OVChangeSerializer.h"
+#include "model/OVConsumedFoodSerializer.h"
+#include "model/OVFoodPortionSerializer.h"
+#include "model/OVFoodSerializer.h"
+#include "model/OVMealSerializer.h"
+#include "model/OVNutrientValuesSerializer.h"
+#include "model/OVUserSerializer.h"
 
 OVSerializationManager& OVSerializationManager::sharedSerializationManager()
 {
@@ -11,8 +20,17 @@ OVSerializationManager& OVSerializationManager::sharedSerializationManager()
 
 OVSerializationManager::OVSerializationManager()
 {
+    m_serializers.push_back(std::make_unique<OVUserSerializer>());
     m_serializers.push_back(std::make_unique<OVAccountPreferenceSerializer>());
+    m_serializers.push_back(std::make_unique<OVActivityTypeSerializer>());
+    m_serializers.push_back(std::make_unique<OVMealSerializer>());
+    m_serializers.push_back(std::make_unique<OVFoodPortionSerializer>());
+    m_serializers.push_back(std::make_unique<OVFoodSerializer>());
+    m_serializers.push_back(std::make_unique<OVNutrientValuesSerializer>());
     m_serializers.push_back(std::make_unique<OVChangeSerializer>());
+    m_serializers.push_back(std::make_unique<OVConsumedFoodSerializer>());
+    m_serializers.push_back(std::make_unique<OVBodyDataSerializer>());
+    m_serializers.push_back(std::make_unique<OVActivitySerializer>());
 }
 
 OVSerializationManager::~OVSerializationManager() = default;

@@ -14,7 +14,8 @@
 
 // Picks the serializer for an object or a kind of object and handles arrays. Serializers are asked in a fixed
 // order: user, preference, activity type, meal, food portion, food, nutrient values, change, consumed food,
-// body data, activity (the record serializers take their places as they are written).
+// body data, activity. The serializers keep no state between calls (excluded names are passed per call), so the
+// shared manager serves every thread.
 class OVSerializationManager
 {
 public:

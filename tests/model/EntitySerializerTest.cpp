@@ -96,8 +96,8 @@ TEST(SerializationManagerTest, KindsWithoutASerializerGiveNothing)
 {
     const OVSerializationManager& manager = OVSerializationManager::sharedSerializationManager();
     EXPECT_TRUE(manager.serializeArray({}).isEmpty());
-    EXPECT_EQ(manager.serializerForClass("Food"), nullptr);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(manager.deserializeEntity({{"foodCode", 1}}, "Food")));
+    EXPECT_EQ(manager.serializerForClass("FoodDatabase"), nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(manager.deserializeEntity({{"identifier", 1}}, "FoodDatabase")));
     EXPECT_FALSE(manager.serializeEntity(SerializableObject()));
 }
 

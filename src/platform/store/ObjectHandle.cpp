@@ -33,4 +33,9 @@ ObjectID ObjectHandle::objectID() const
     return m_context ? m_context->forwardedID(m_id) : m_id;
 }
 
+bool ObjectHandle::isNull() const
+{
+    return !m_context;
+}
+
 } // namespace store

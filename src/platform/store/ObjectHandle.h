@@ -22,7 +22,7 @@ public:
     ManagedObject* get() const;
     // The record's id as of the last time it was seen; permanent once the record has been saved.
     ObjectID objectID() const;
-    bool isNull() const { return !m_context; }
+    bool isNull() const;
 
 private:
     QPointer<ObjectContext> m_context;
