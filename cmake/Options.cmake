@@ -1,5 +1,6 @@
 option(ORVELLA_BUILD_TESTS "Build the test programs" ON)
 option(ORVELLA_BUILD_BENCHMARKS "Build the benchmark programs" ON)
+set(ORVELLA_SUPPORT_EMAIL "support@example.org" CACHE STRING "The e-mail address behind Help > Contact Support")
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)

@@ -55,5 +55,10 @@ QString Resources::folder()
 
 QStringList Resources::roots()
 {
-    return {QStringLiteral(":/"), folder()};
+    const QString onDisk = folder();
+    QStringList roots{QStringLiteral(":/"), onDisk};
+    // Run from the build tree: what the build makes (the shipped store) lies in the build tree, not the sources.
+    if (onDisk == QLatin1String(ORVELLA_SOURCE_RESOURCES))
+        roots.append(QStringLiteral(ORVELLA_BUILT_RESOURCES));
+    return roots;
 }

@@ -16,6 +16,7 @@ public:
     // The resource folder on disk: $ORVELLA_RESOURCES when set, else <executable folder>/../share/orvella when it
     // exists, else the source tree's resources folder (for programs run from the build tree).
     static QString folder();
-    // The compiled-in resources first, then folder().
+    // The compiled-in resources first, then folder(); for a program run from the build tree, then the build
+    // tree's generated resources (the shipped store).
     static QStringList roots();
 };

@@ -1,0 +1,384 @@
+#include "fooddatabases/OVFnddsImporter.h"
+
+#include "fooddatabases/OVBulkImportScope.h"
+#include "fooddatabases/OVImportError.h"
+#include "model/OVFood.h"
+#include "model/OVFoodPortionDescription.h"
+#include "model/OVNutrientCatalogue.h"
+#include "model/OVNutrientKeys.h"
+#include "platform/foundation/AssertionFailure.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NumberParsing.h"
+#include "platform/foundation/Resources.h"
+#include "platform/store/ObjectContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString mainFoodDescriptionsFile = QStringLiteral("MainFoodDesc.txt");
+const QString additionalFoodDescriptionsFile = QStringLiteral("AddFoodDesc.txt");
+const QString nutrientDescriptionsFile = QStringLiteral("NutDesc.txt");
+const QString foodPortionDescriptionsFile = QStringLiteral("FoodPortionDesc.txt");
+const QString foodPortionsFile = QStringLiteral("FoodWeights.txt");
+const QString nutrientValuesFile = QStringLiteral("FNDDSNutVal.txt");
+
+const QString foodCodeColumn = QStringLiteral("foodCode");
+const QString nutrientCodeColumn = QStringLiteral("nutrientCode");
+const QString portionCodeColumn = QStringLiteral("portionCode");
+const QString sequenceNumberColumn = QStringLiteral("sequenceNumber");
+
+// Portion codes outside this range are not US portions; their portions are skipped.
+constexpr qint64 lowestPortionCode = 10000;
+constexpr qint64 highestPortionCode = 89999;
+
+QVariant record(store::ManagedObject* object)
+{
+    return QVariant::fromValue(object);
+}
+
+QString text(const RBTable& table, int row, const QString& column)
+{
+    return table.entryInRow(row, column).value_or(QString());
+}
+
+// Units of micrograms ("mcg", "mcg_RAE", "mcg_DFE") are written with the micro sign; others stay as they are.
+QString unitFromFile(const QString& unit)
+{
+    return unit.startsWith(QLatin1String("mcg")) ? QStringLiteral("%1g").arg(QChar(0x00B5)) : unit;
+}
+
+// A single portion needs no count: "1 cup" is shown as "cup", while "10 cup" and "0.5 cup" keep theirs.
+QString portionNameFromDescription(const QString& description)
+{
+    return description.startsWith(QLatin1String("1 ")) ? description.mid(2) : description;
+}
+
+} // namespace
+
+const QHash<QString, QString>& OVFnddsImporter::nutrientCodeToNutrientValuesKeyMapping()
+{
+    static const QHash<QString, QString> mapping = [] {
+        QHash<QString, QString> made;
+        for (const OVNutrientCatalogue::Entry& entry : OVNutrientCatalogue::entries())
+            made.insert(QString::number(entry.nutrientCode), entry.key);
+        return made;
+    }();
+    return mapping;
+}
+
+const QHash<QString, QString>& OVFnddsImporter::nutrientCodeToNutrientDescriptionMapping()
+{
+    static const QHash<QString, QString> mapping = {
+        {"203", "Protein"},
+        {"204", "Fat"},
+        {"205", "Carbohydrate"},
+        {"208", "Energy"},
+        {"221", "Alcohol"},
+        {"255", "Water"},
+        {"262", "Caffeine"},
+        {"263", "Theobromine"},
+        {"269", "Sugars"},
+        {"291", "Dietary Fiber"},
+        {"301", "Calcium"},
+        {"303", "Iron"},
+        {"304", "Magnesium"},
+        {"305", "Phosphorus"},
+        {"306", "Potassium"},
+        {"307", "Sodium"},
+        {"309", "Zinc"},
+        {"312", "Copper"},
+        {"317", "Selenium"},
+        {"319", "Retinol"},
+        {"320", "Vitamin A"},
+        {"321", "Beta Carotene"},
+        {"322", "Alpha Carotene"},
+        {"323", "Vitamin E"},
+        {"334", "Beta Cryptoxanthin"},
+        {"337", "Lycopene"},
+        {"338", "Lutein+Zeaxanthin"},
+        {"401", "Vitamin C"},
+        {"404", "Thiamin"},
+        {"405", "Riboflavin"},
+        {"406", "Niacin"},
+        {"415", "Vitamin B6"},
+        {"417", "Folate"},
+        {"418", "Vitamin B12"},
+        {"430", "Vitamin K"},
+        {"431", "Folic Acid"},
+        {"432", "Food Folate"},
+        {"435", "Folate (DFE)"},
+        {"573", "Vitamin E (added)"},
+        {"578", "Vitamin B12 (added)"},
+        {"601", "Cholesterol"},
+        {"606", "Fatty Acids (sat.)"},
+        {"645", "Fatty Acids (mono.)"},
+        {"646", "Fatty Acids (poly.)"},
+    };
+    return mapping;
+}
+
+bool OVFnddsImporter::importFnddsFilesFromDirectory(const QString& directoryPath, store::ObjectContext* context,
+                                                    Error* error)
+{
+    OV_ASSERT(context != nullptr, QStringLiteral("managedObjectContext must not be nil."));
+    OVFnddsImporter importer(directoryPath, context);
+    return importer.importFnddsFilesFromDirectory(error);
+}
+
+QString OVFnddsImporter::shippedInputFolder()
+{
+    for (const QString& root : Resources::roots()) {
+        const QString folder = QDir(root).filePath(QStringLiteral("fooddatabases/us-fndds"));
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+OVFnddsImporter::OVFnddsImporter(QString directoryPath, store::ObjectContext* context)
+    : m_directoryPath(std::move(directoryPath))
+    , m_context(context)
+{}
+
+bool OVFnddsImporter::importFnddsFilesFromDirectory(Error* error)
+{
+    if (!QFileInfo(m_directoryPath).isDir())
+        return OVImportError::fail(
+            error, OVImportError::FolderNotFound,
+            QStringLiteral("The folder “%1” of the US food files does not exist.").arg(m_directoryPath),
+            {{QStringLiteral("path"), m_directoryPath}});
+    if (!readFiles(error))
+        return false;
+    const QSet<QString> foodCodes = foodCodesOfFoodFile();
+    if (!checkFoodCodes(*m_foodPortions, foodPortionsFile, foodCodes, error) ||
+        !checkFoodCodes(*m_nutrientValues, nutrientValuesFile, foodCodes, error))
+        return false;
+
+    const OVBulkImportScope bulkImport(m_context);
+    importFoodsAndMainFoodDescriptions();
+    importAdditionalFoodDescriptions();
+    importNutrientDescriptions();
+    importFoodPortionDescriptions();
+    importFoodPortions();
+    importNutrientValues();
+    updateFoods();
+    return true;
+}
+
+std::optional<RBTable> OVFnddsImporter::readTable(const QString& fileName, const QString& tableName,
+                                                  const QStringList& columns, Error* error) const
+{
+    RBTable table(tableName, columns);
+    Error reason;
+    if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason)) {
+        Log::write(QStringLiteral("Following Error occured: %1").arg(reason.description()));
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    return table;
+}
+
+bool OVFnddsImporter::readFiles(Error* error)
+{
+    m_mainFoodDescriptions =
+        readTable(mainFoodDescriptionsFile, QStringLiteral("mainFoodDescriptions"),
+                  {foodCodeColumn, "startDate", "endDate", "mainFoodDescription", "abbreviatedDescription"}, error);
+    if (!m_mainFoodDescriptions)
+        return false;
+    m_additionalFoodDescriptions =
+        readTable(additionalFoodDescriptionsFile, QStringLiteral("additionalFoodDescriptions"),
+                  {foodCodeColumn, sequenceNumberColumn, "startDate", "endDate", "additionalFoodDescription"}, error);
+    if (!m_additionalFoodDescriptions)
+        return false;
+    m_nutrientDescriptions =
+        readTable(nutrientDescriptionsFile, QStringLiteral("nutrientDescriptions"),
+                  {nutrientCodeColumn, "nutrientDescription", "tagName", "unit", "decimals"}, error);
+    if (!m_nutrientDescriptions)
+        return false;
+    m_foodPortionDescriptions =
+        readTable(foodPortionDescriptionsFile, QStringLiteral("foodPortionDescriptions"),
+                  {portionCodeColumn, "startDate", "endDate", "portionDescription", "changeType"}, error);
+    if (!m_foodPortionDescriptions)
+        return false;
+    m_foodPortions = readTable(foodPortionsFile, QStringLiteral("foodPortions"),
+                               {foodCodeColumn, "subcode", sequenceNumberColumn, portionCodeColumn, "startDate",
+                                "endDate", "portionWeight", "changeType"},
+                               error);
+    if (!m_foodPortions)
+        return false;
+    const std::optional<RBTable> values =
+        readTable(nutrientValuesFile, QStringLiteral("nutrientValues"),
+                  {foodCodeColumn, nutrientCodeColumn, "startDate", "endDate", "nutrientValue"}, error);
+    if (!values)
+        return false;
+    // One row per food: codes outside the mapping keep their number as column name and are never read.
+    m_nutrientValues = values->tableByExpandingRowsToColumns(
+        nutrientCodeColumn, foodCodeColumn, QStringLiteral("nutrientValue"), nutrientCodeToNutrientValuesKeyMapping());
+    return true;
+}
+
+QSet<QString> OVFnddsImporter::foodCodesOfFoodFile() const
+{
+    QSet<QString> codes;
+    for (int row = 0; row < m_mainFoodDescriptions->numberOfRows(); ++row)
+        codes.insert(text(*m_mainFoodDescriptions, row, foodCodeColumn));
+    return codes;
+}
+
+bool OVFnddsImporter::checkFoodCodes(const RBTable& table, const QString& fileName, const QSet<QString>& known,
+                                     Error* error) const
+{
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString foodCode = text(table, row, foodCodeColumn);
+        if (!known.contains(foodCode)) {
+            const QString path = QDir(m_directoryPath).filePath(fileName);
+            return OVImportError::fail(error, OVImportError::UnknownFoodCode,
+                                       QStringLiteral("The file “%1” names the food code “%2”, which “%3” lacks.")
+                                           .arg(path, foodCode, mainFoodDescriptionsFile),
+                                       {{QStringLiteral("path"), path}, {QStringLiteral("foodCode"), foodCode}});
+        }
+    }
+    return true;
+}
+
+store::ManagedObject* OVFnddsImporter::insert(const QString& entityName) const
+{
+    store::ManagedObject* made = m_context->insertObject(entityName);
+    OV_ASSERT(made != nullptr, QStringLiteral("The model lacks the entity %1.").arg(entityName));
+    return made;
+}
+
+void OVFnddsImporter::importFoodsAndMainFoodDescriptions()
+{
+    const RBTable& table = *m_mainFoodDescriptions;
+    m_foods.reserve(table.numberOfRows());
+    m_foodForFoodCode.reserve(table.numberOfRows());
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString foodCode = text(table, row, foodCodeColumn);
+        store::ManagedObject* description = insert(QStringLiteral("MainFoodDescription"));
+        description->setPrimitiveValue(QStringLiteral("mainFoodDescription"),
+                                       text(table, row, QStringLiteral("mainFoodDescription")));
+        auto* food = static_cast<OVFood*>(insert(OVFood::entityName));
+        food->setPrimitiveValue(QStringLiteral("foodCode"), NumberParsing::leadingInt64(foodCode));
+        food->setPrimitiveValue(QStringLiteral("mainFoodDescription"), record(description));
+        m_foods.append(food);
+        m_foodForFoodCode.insert(foodCode, food);
+    }
+}
+
+void OVFnddsImporter::importAdditionalFoodDescriptions()
+{
+    const RBTable& table = *m_additionalFoodDescriptions;
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString foodCode = text(table, row, foodCodeColumn);
+        OVFood* food = m_foodForFoodCode.value(foodCode);
+        if (!food) {
+            Log::write(QStringLiteral("additional description of food code '%1' has no food and will be skipped.")
+                           .arg(foodCode));
+            continue;
+        }
+        store::ManagedObject* description = insert(QStringLiteral("AdditionalFoodDescription"));
+        description->setPrimitiveValue(QStringLiteral("additionalFoodDescription"),
+                                       text(table, row, QStringLiteral("additionalFoodDescription")));
+        description->setPrimitiveValue(sequenceNumberColumn,
+                                       NumberParsing::leadingInt64(text(table, row, sequenceNumberColumn)));
+        description->setPrimitiveValue(QStringLiteral("food"), record(food));
+    }
+}
+
+void OVFnddsImporter::importNutrientDescriptions()
+{
+    const RBTable& table = *m_nutrientDescriptions;
+    const QHash<QString, QString>& keys = nutrientCodeToNutrientValuesKeyMapping();
+    const QHash<QString, QString>& names = nutrientCodeToNutrientDescriptionMapping();
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString code = text(table, row, nutrientCodeColumn);
+        if (!keys.contains(code))
+            continue;
+        store::ManagedObject* description = insert(QStringLiteral("NutrientDescription"));
+        description->setPrimitiveValue(QStringLiteral("nutrientCode"), NumberParsing::leadingInt64(code));
+        description->setPrimitiveValue(QStringLiteral("nutrientDescription"), names.value(code));
+        description->setPrimitiveValue(QStringLiteral("tagName"), text(table, row, QStringLiteral("tagName")));
+        description->setPrimitiveValue(QStringLiteral("unit"), unitFromFile(text(table, row, QStringLiteral("unit"))));
+        description->setPrimitiveValue(QStringLiteral("decimals"),
+                                       NumberParsing::leadingInt(text(table, row, QStringLiteral("decimals"))));
+        description->setPrimitiveValue(QStringLiteral("nutrientValuesKey"), keys.value(code));
+    }
+}
+
+void OVFnddsImporter::importFoodPortionDescriptions()
+{
+    const RBTable& table = *m_foodPortionDescriptions;
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString codeText = text(table, row, portionCodeColumn);
+        const qint64 portionCode = NumberParsing::leadingInt64(codeText);
+        if (portionCode < lowestPortionCode || portionCode > highestPortionCode)
+            continue;
+        auto* description = static_cast<OVFoodPortionDescription*>(insert(OVFoodPortionDescription::entityName));
+        description->setPrimitiveValue(
+            QStringLiteral("foodPortionDescription"),
+            portionNameFromDescription(text(table, row, QStringLiteral("portionDescription"))));
+        description->setPrimitiveValue(portionCodeColumn, portionCode);
+        m_foodPortionDescriptionForPortionCode.insert(codeText, description);
+    }
+}
+
+void OVFnddsImporter::importFoodPortions()
+{
+    const RBTable& table = *m_foodPortions;
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const QString portionCode = text(table, row, portionCodeColumn);
+        OVFoodPortionDescription* description = m_foodPortionDescriptionForPortionCode.value(portionCode);
+        if (!description) {
+            Log::write(
+                QStringLiteral("food portion with code '%1' has no description and will be skipped.").arg(portionCode));
+            continue;
+        }
+        const QString weightText = text(table, row, QStringLiteral("portionWeight"));
+        const float weight = NumberParsing::leadingFloat(weightText);
+        if (weight < 0)
+            Log::write(
+                QStringLiteral("food portion with code '%1' has the negative weight %2.").arg(portionCode, weightText));
+        store::ManagedObject* portion = insert(QStringLiteral("FoodPortion"));
+        portion->setPrimitiveValue(QStringLiteral("defaultAmount"), 1.0f);
+        portion->setPrimitiveValue(QStringLiteral("portionWeight"), weight);
+        portion->setPrimitiveValue(sequenceNumberColumn,
+                                   NumberParsing::leadingInt(text(table, row, sequenceNumberColumn)));
+        portion->setPrimitiveValue(QStringLiteral("food"),
+                                   record(m_foodForFoodCode.value(text(table, row, foodCodeColumn))));
+        portion->setPrimitiveValue(QStringLiteral("foodPortionDescription"), record(description));
+    }
+}
+
+void OVFnddsImporter::importNutrientValues()
+{
+    const RBTable& table = *m_nutrientValues;
+    const QStringList& keys = OVNutrientKeys::allKeys();
+    // A key without a value for the food keeps the declared 0: a missing cell, and a key no food has a value for,
+    // which has no column at all.
+    QList<int> columnOfKey;
+    for (const QString& key : keys)
+        columnOfKey.append(table.indexForColumn(key));
+    for (int row = 0; row < table.numberOfRows(); ++row) {
+        const RBTable::Row& entries = table.entriesForRow(row);
+        store::ManagedObject* values = insert(QStringLiteral("NutrientValues"));
+        for (qsizetype index = 0; index < keys.size(); ++index) {
+            const int column = columnOfKey.at(index);
+            if (column >= 0 && entries.at(column).has_value())
+                values->setPrimitiveValue(keys.at(index), NumberParsing::leadingFloat(*entries.at(column)));
+        }
+        values->setPrimitiveValue(QStringLiteral("food"),
+                                  record(m_foodForFoodCode.value(text(table, row, foodCodeColumn))));
+    }
+}
+
+void OVFnddsImporter::updateFoods()
+{
+    for (OVFood* food : std::as_const(m_foods))
+        food->addMetricFoodPortions();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class Error;
+
+namespace store {
+class ObjectContext;
+}
+
+// Makes the store the application ships with and copies on its first start: the US food database with its foods,
+// names, portions and values, the nutrient catalogue, the countries, the default administrator (user 1), the
+// brand foods when a list of them is given, the own-foods database, the default meals with their hours and the
+// activity types.
+class OVShippedStoreBuilder
+{
+public:
+    struct Inputs
+    {
+        QString usFoodFolder;         // the six US food files
+        QString countryListPath;      // one country name per line
+        QString activityTypeListPath; // the activity-type list
+        QString brandFoodListPath;    // empty: the store gets no brand foods, company or brand database
+        QString brandWebsite;
+    };
+
+    // Builds everything into the context, which should hold an empty store, and saves it. Stops at the first
+    // input that is missing or broken, with the error.
+    static bool buildIntoContext(const Inputs& inputs, store::ObjectContext* context, Error* error);
+    // Builds a new store file at `storePath`, replacing a file there only on success: the store is built in a
+    // file beside it, compacted into one file without a write-ahead log, and then moved into place. On failure
+    // nothing is left behind.
+    static bool buildStoreFile(const Inputs& inputs, const QString& storePath, Error* error);
+
+private:
+    static bool buildInto(const Inputs& inputs, const QString& workingPath, Error* error);
+    static bool compact(const QString& path, Error* error);
+    static void removeStoreFiles(const QString& path);
+};

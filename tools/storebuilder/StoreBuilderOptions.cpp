@@ -1,0 +1,58 @@
+#include "StoreBuilderOptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Builds the store that Orvella ships with and copies on its first "
+                                                    "start."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption usFoods(QStringLiteral("us-foods"), QStringLiteral("Folder of the six US food files."),
+                                     QStringLiteral("folder"));
+    const QCommandLineOption countries(QStringLiteral("countries"), QStringLiteral("Country list, one name per line."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption activityTypes(QStringLiteral("activity-types"), QStringLiteral("Activity-type list."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption brandFoods(
+        QStringLiteral("brand-foods"), QStringLiteral("List of the brand's foods (optional)."), QStringLiteral("file"));
+    const QCommandLineOption brandWebsite(QStringLiteral("brand-website"),
+                                          QStringLiteral("Web address of the brand's company (optional)."),
+                                          QStringLiteral("address"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("The store file to write."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Show the builder's log."));
+    parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose});
+
+    if (!parser.parse(arguments)) {
+        m_message = parser.errorText() + u'\n' + parser.helpText();
+        return Outcome::Invalid;
+    }
+    if (parser.isSet(help)) {
+        m_message = parser.helpText();
+        return Outcome::ShowHelp;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        m_message = QStringLiteral("Unexpected arguments: %1\n").arg(parser.positionalArguments().join(u' ')) +
+                    parser.helpText();
+        return Outcome::Invalid;
+    }
+    QStringList missing;
+    for (const QCommandLineOption& required : {usFoods, countries, activityTypes, output}) {
+        if (parser.value(required).isEmpty())
+            missing.append(QStringLiteral("--") + required.names().constFirst());
+    }
+    if (!missing.isEmpty()) {
+        m_message = QStringLiteral("Missing options: %1\n").arg(missing.join(QStringLiteral(", "))) + parser.helpText();
+        return Outcome::Invalid;
+    }
+    m_inputs = {.usFoodFolder = parser.value(usFoods),
+                .countryListPath = parser.value(countries),
+                .activityTypeListPath = parser.value(activityTypes),
+                .brandFoodListPath = parser.value(brandFoods),
+                .brandWebsite = parser.value(brandWebsite)};
+    m_outputPath = parser.value(output);
+    m_verbose = parser.isSet(verbose);
+    return Outcome::Build;
+}

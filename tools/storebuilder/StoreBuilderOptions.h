@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fooddatabases/OVShippedStoreBuilder.h"
+
+#include <QString>
+#include <QStringList>
+
+// The command line of the store builder:
+//   orvella_store_builder --us-foods <folder> --countries <file> --activity-types <file>
+//                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose]
+class StoreBuilderOptions
+{
+public:
+    enum class Outcome
+    {
+        Build,    // every option needed is there
+        ShowHelp, // --help: message() holds the usage
+        Invalid,  // message() says what is wrong, followed by the usage
+    };
+
+    // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
+    Outcome parse(const QStringList& arguments);
+
+    const QString& message() const { return m_message; }
+    const OVShippedStoreBuilder::Inputs& inputs() const { return m_inputs; }
+    const QString& outputPath() const { return m_outputPath; }
+    // Whether the builder's log lines are shown.
+    bool verbose() const { return m_verbose; }
+
+private:
+    QString m_message;
+    OVShippedStoreBuilder::Inputs m_inputs;
+    QString m_outputPath;
+    bool m_verbose = false;
+};

@@ -1,0 +1,48 @@
+// Builds the shipped store from its sources; see StoreBuilderOptions for the command line. Exits with 0 when the
+// store was written, 1 when building failed and 2 for a wrong command line, with the reason on stderr.
+#include "StoreBuilderOptions.h"
+
+#include "fooddatabases/OVShippedStoreBuilder.h"
+#include "platform/foundation/Error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    StoreBuilderOptions options;
+    switch (options.parse(QCoreApplication::arguments())) {
+    case StoreBuilderOptions::Outcome::ShowHelp:
+        out << options.message();
+        return 0;
+    case StoreBuilderOptions::Outcome::Invalid:
+        err << options.message();
+        return 2;
+    case StoreBuilderOptions::Outcome::Build:
+        break;
+    }
+    if (!options.verbose())
+        QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
+
+    Error error;
+    bool built = false;
+    try {
+        built = OVShippedStoreBuilder::buildStoreFile(options.inputs(), options.outputPath(), &error);
+    } catch (const std::exception& exception) { // a broken assumption in the builder: say so, never crash
+        error = Error(QStringLiteral("Orvella"), 0, QString::fromUtf8(exception.what()));
+    }
+    if (!built) {
+        err << "orvella_store_builder: " << error.localizedDescription() << '\n';
+        return 1;
+    }
+    out << "Wrote " << options.outputPath() << " (" << QFileInfo(options.outputPath()).size() << " bytes)\n";
+    return 0;
+}
