@@ -1,5 +1,7 @@
 #include "model/OVUserManager.h"
 
+#include "model/EntityIdUtil.h"
+#include "model/OVSettings.h"
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +15,15 @@ namespace {
 constexpr qint64 firstUserId = 1;
 
 OVUserManager* installedManager = nullptr;
+
+OVUser* userWithLowestId(store::ObjectContext* context)
+{
+    store::FetchRequest request(OVUser::entityName);
+    request.sortDescriptors = {store::SortDescriptor{QStringLiteral("id"), true}};
+    request.fetchLimit = 1;
+    const auto users = context->execute(request);
+    return users && !users->isEmpty() ? static_cast<OVUser*>(users->first()) : nullptr;
+}
 
 } // namespace
 
@@ -52,6 +63,8 @@ void OVUserManager::setupCurrentUser()
     OVUser* user = OVUser::findUserWithId(rememberedId, m_context);
     if (!user)
         user = OVUser::findUserWithId(firstUserId, m_context);
+    if (!user)
+        user = userWithLowestId(m_context);
     setCurrentUser(user);
 }
 
@@ -77,4 +90,15 @@ void OVUserManager::saveCurrentUser() const
 int OVUserManager::numberOfUsersInContext(store::ObjectContext* context)
 {
     return context->count(store::FetchRequest(OVUser::entityName)).value_or(0);
+}
+
+OVUser* OVUserManager::insertAdministrator(store::ObjectContext* context)
+{
+    // Without a mark the first id handed out would be 0.
+    if (EntityIdUtil::getInt(EntityIdUtil::userIdKey, context) < 0)
+        OVSettings::putInt(EntityIdUtil::userIdKey, firstUserId - 1, context);
+    OVUser* user = OVUser::insertNewUserIntoMOC(context);
+    user->setPrimitiveValue(QStringLiteral("isAdmin"), true);
+    user->setPrimitiveValue(QStringLiteral("password"), QStringLiteral(""));
+    return user;
 }

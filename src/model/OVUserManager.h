@@ -30,7 +30,8 @@ public:
     // The manager used from now on (null: make one on the next call); gives back the previous installed one.
     static OVUserManager* install(OVUserManager* manager);
 
-    // The user of the remembered id, else user 1, else none.
+    // The user of the remembered id, else user 1, else the user with the lowest id; none only in a store without
+    // users.
     void setupCurrentUser();
     OVUser* currentUser() const;
     void setCurrentUser(OVUser* user);
@@ -38,6 +39,9 @@ public:
     void saveCurrentUser() const;
 
     static int numberOfUsersInContext(store::ObjectContext* context);
+    // The administrator a store without users starts with: user 1 unless ids were handed out before, with an
+    // empty password and the new-user defaults; recorded in the change log like every new user. The caller saves.
+    static OVUser* insertAdministrator(store::ObjectContext* context);
 
 signals:
     void currentUserChanged();

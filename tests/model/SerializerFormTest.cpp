@@ -234,9 +234,10 @@ TEST_P(SerializerFormTest, WritesTheGoldenFormAndReadsItBack)
     const QJsonObject plain = formOf(record, false);
     const QJsonObject again = formOf(readBack(plain, record->entity().name(), m_context), false);
     for (auto field = plain.begin(); field != plain.end(); ++field) {
-        if (!GetParam().writtenOnly.contains(field.key()))
-            EXPECT_TRUE(again.value(field.key()) == field.value())
-                << field.key().toStdString() << " read back and written again: " << text(again).toStdString();
+        if (GetParam().writtenOnly.contains(field.key()))
+            continue;
+        EXPECT_TRUE(again.value(field.key()) == field.value())
+            << field.key().toStdString() << " read back and written again: " << text(again).toStdString();
     }
 }
 
