@@ -1,6 +1,9 @@
 #include "journal/OVAppController.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Resources.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/ui/WidgetPresenter.h"
 
 #include <QApplication>
@@ -10,15 +13,39 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvella"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    const QStringList paths = QApplication::arguments().mid(1);
+
+    OVAppController controller({.store = {.applicationSupportRoot = Paths::applicationSupportRoot(),
+                                          .shippedStorePath = Resources::pathForResource(QStringLiteral("Orvella"),
+                                                                                         QStringLiteral("orvelladata")),
+                                          .migratorFactory = {}},
+                                .foodDatabaseFolder = {}});
+
+    // One store, one process: a second start hands its files to the first and ends.
+    SingleInstance instance(controller.applicationSupportFolder());
+    switch (instance.claim(paths)) {
+    case SingleInstance::Claim::Owner:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Unreachable:
+        Log::write(QStringLiteral("Orvella is already running on this journal but does not answer."));
+        return 1;
+    }
 
     WidgetPresenter presenter;
     Presenter::install(&presenter);
+    QObject::connect(&instance, &SingleInstance::openRequested, &controller, &OVAppController::openFiles);
+    // Queued: a quit approved while the main window closes lets the close finish first.
+    QObject::connect(&controller, &OVAppController::terminationApproved, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &controller,
+                     &OVAppController::terminateWithoutAsking);
 
-    OVAppController controller(
-        {.applicationSupportRoot = Paths::applicationSupportRoot(),
-         .shippedStorePath = Resources::pathForResource(QStringLiteral("Orvella"), QStringLiteral("orvelladata")),
-         .migratorFactory = {}});
     controller.applicationDidFinishLaunching();
+    if (!paths.isEmpty())
+        controller.openFiles(paths);
     const int status = QApplication::exec();
     Presenter::install(nullptr);
     return status;

@@ -1,0 +1,31 @@
+#include "journal/OVLaunchSequence.h"
+
+#include "journal/OVLaunchSteps.h"
+
+void OVLaunchSequence::run(OVLaunchSteps& target)
+{
+    using Step = void (OVLaunchSteps::*)();
+    static constexpr Step order[] = {
+        &OVLaunchSteps::openStore,
+        &OVLaunchSteps::setupCurrentUser,
+        &OVLaunchSteps::loadMainWindow,
+        &OVLaunchSteps::setupUserFirstTime,
+        &OVLaunchSteps::setFirstWeekday,
+        &OVLaunchSteps::makeMainWindowMain,
+        &OVLaunchSteps::importActivityTypes,
+        &OVLaunchSteps::observeOwnState,
+        &OVLaunchSteps::selectToday,
+        &OVLaunchSteps::setupMeals,
+        &OVLaunchSteps::importFoodDatabaseWhenEmpty,
+        &OVLaunchSteps::startSaving,
+        &OVLaunchSteps::showHelpBubble,
+        &OVLaunchSteps::updateWindowTitle,
+        &OVLaunchSteps::registerNotifications,
+        &OVLaunchSteps::expandJournal,
+        &OVLaunchSteps::addObserverForUserDefaults,
+        &OVLaunchSteps::showAdvertisement,
+        &OVLaunchSteps::forgetLaunchEdits,
+    };
+    for (const Step step : order)
+        (target.*step)();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The steps of the application's launch, one operation each, in the order OVLaunchSequence runs them. The
+// application delegate carries them out; a test puts a recorder in its place to watch the order.
+class OVLaunchSteps
+{
+public:
+    virtual ~OVLaunchSteps() = default;
+
+    // Opens the store (a first start provides the store file here, an older one is upgraded) and installs the
+    // change log.
+    virtual void openStore() = 0;
+    // Gives a store without users its administrator, then makes the current user the remembered one.
+    virtual void setupCurrentUser() = 0;
+    // Builds the main window with its journal and menus.
+    virtual void loadMainWindow() = 0;
+    // Asks once whether the first user's details come from the user's own card.
+    virtual void setupUserFirstTime() = 0;
+    virtual void setFirstWeekday() = 0;
+    virtual void makeMainWindowMain() = 0;
+    // Fills the activity types when the store has none.
+    virtual void importActivityTypes() = 0;
+    // Connects the observer hub to the selection and the current user.
+    virtual void observeOwnState() = 0;
+    virtual void selectToday() = 0;
+    // Gives a store without meals the four default meals.
+    virtual void setupMeals() = 0;
+    // Builds the US food databank when the store holds no food.
+    virtual void importFoodDatabaseWhenEmpty() = 0;
+    // Starts the 10-second save timer.
+    virtual void startSaving() = 0;
+    virtual void showHelpBubble() = 0;
+    virtual void updateWindowTitle() = 0;
+    // Observes the notifications of the other windows.
+    virtual void registerNotifications() = 0;
+    // Shows the journal with every meal open.
+    virtual void expandJournal() = 0;
+    // Reports changes of the synchronised preferences to the change log.
+    virtual void addObserverForUserDefaults() = 0;
+    virtual void showAdvertisement() = 0;
+    // The records the launch made are not the user's to take back with Undo.
+    virtual void forgetLaunchEdits() = 0;
+};

@@ -1,0 +1,20 @@
+#include "journal/OVObserverHub.h"
+
+#include "journal/OVJournalSelection.h"
+#include "model/OVUserManager.h"
+
+OVObserverHub::OVObserverHub(OVJournalSelection& selection, OVUserManager& users, Targets& targets, QObject* parent)
+    : QObject(parent)
+    , m_targets(targets)
+{
+    const auto rebuildJournal = [this] { m_targets.updateConsumedFoodsFilterPredicate(); };
+    connect(&selection, &OVJournalSelection::selectedDayChanged, this, rebuildJournal);
+    connect(&selection, &OVJournalSelection::selectedMealChanged, this, rebuildJournal);
+    connect(&users, &OVUserManager::currentUserChanged, this, &OVObserverHub::currentUserChanged);
+}
+
+void OVObserverHub::currentUserChanged()
+{
+    m_targets.updateConsumedFoodsFilterPredicate();
+    m_targets.updateWindowTitle();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class OVJournalSelection;
+class OVUserManager;
+
+// Turns changes of what the main window shows into refreshes: another day or an announced meal rebuilds the
+// journal; another current user rebuilds it and retitles the window. Observing starts when the hub is made.
+class OVObserverHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the hub refreshes.
+    class Targets
+    {
+    public:
+        virtual ~Targets() = default;
+        virtual void updateConsumedFoodsFilterPredicate() = 0;
+        virtual void updateWindowTitle() = 0;
+    };
+
+    OVObserverHub(OVJournalSelection& selection, OVUserManager& users, Targets& targets, QObject* parent = nullptr);
+
+private:
+    void currentUserChanged();
+
+    Targets& m_targets;
+};
