@@ -1,0 +1,211 @@
+// The text food search per keystroke over the US databank: the first batch of results, which the user sees at
+// once, and the complete search with all its batches, against a plain scan of the same names, lower-cased before
+// the run, for the query's words. The fetch of the foods that every keystroke starts with is measured alone too.
+#include "RatioReporter.h"
+
+#include "fooddatabases/OVFnddsImporter.h"
+#include "journal/OVFoodSearch.h"
+#include "journal/OVFoodSearchDriver.h"
+#include "model/OVChangesManager.h"
+#include "model/OVFood.h"
+#include "model/OVFoodDatabase.h"
+#include "model/OVStoreStack.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ObjectContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// What the user types, one keystroke after the other.
+QStringList keystrokes()
+{
+    QStringList queries;
+    for (const QString& phrase : {QStringLiteral("chicken soup"), QStringLiteral("apple juice"),
+                                  QStringLiteral("Cheese, cheddar"), QStringLiteral("bread")}) {
+        for (qsizetype length = 1; length <= phrase.size(); ++length)
+            queries.append(phrase.first(length));
+    }
+    return queries;
+}
+
+// A store with the US databank, built once, reopened so that the records come from the file as after a start.
+class UsDatabankStore
+{
+public:
+    static UsDatabankStore& shared()
+    {
+        static UsDatabankStore store;
+        return store;
+    }
+
+    ~UsDatabankStore()
+    {
+        OVChangesManager::install(nullptr);
+        OVStoreStack::setShared(nullptr);
+    }
+
+    store::ObjectContext* context() const { return m_stack->managedObjectContext(); }
+    const QString& failure() const { return m_failure; }
+
+private:
+    UsDatabankStore()
+    {
+        UserDefaults::setStandardUserDefaultsFile(m_root.filePath("defaults.conf"));
+        openStack();
+        Error error;
+        if (!OVFnddsImporter::importFnddsFilesFromDirectory(OVFnddsImporter::shippedInputFolder(), context(), &error)) {
+            m_failure = QStringLiteral("the US databank could not be imported: ") + error.description();
+            return;
+        }
+        assignToUsDatabase();
+        if (!context()->save(&error)) {
+            m_failure = QStringLiteral("the US databank could not be saved: ") + error.description();
+            return;
+        }
+        openStack();
+    }
+
+    // As in the application: the shared stack, a change log on its context (a record's change hooks consult it).
+    void openStack()
+    {
+        OVChangesManager::install(nullptr);
+        m_changes.reset();
+        OVStoreStack::setShared(nullptr);
+        m_stack = std::make_unique<OVStoreStack>(OVStoreStack::Configuration{.applicationSupportRoot = m_root.path()});
+        OVStoreStack::setShared(m_stack.get());
+        context()->undoManager().disableUndoRegistration();
+        m_changes = std::make_unique<OVChangesManager>(context(), m_stack->applicationSupportFolder());
+        OVChangesManager::install(m_changes.get());
+    }
+
+    void assignToUsDatabase()
+    {
+        store::ManagedObject* database = context()->insertObject(OVFoodDatabase::entityName);
+        database->setPrimitiveValue("identifier", 1);
+        database->setPrimitiveValue("databaseName", QStringLiteral("USDA"));
+        const auto foods = context()->execute(store::FetchRequest(OVFood::entityName));
+        for (store::ManagedObject* food : foods.value_or(QList<store::ManagedObject*>()))
+            food->setPrimitiveValue("foodDatabase", QVariant::fromValue(database));
+    }
+
+    QTemporaryDir m_root;
+    std::unique_ptr<OVStoreStack> m_stack;
+    std::unique_ptr<OVChangesManager> m_changes;
+    QString m_failure;
+};
+
+bool skipWithoutStore(benchmark::State& state)
+{
+    const QString& failure = UsDatabankStore::shared().failure();
+    if (failure.isEmpty())
+        return false;
+    state.SkipWithError(failure.toStdString().c_str());
+    return true;
+}
+
+void runQueuedBatches(const OVFoodSearchDriver& driver)
+{
+    while (driver.moreSearchResultsAvailable())
+        QCoreApplication::processEvents();
+}
+
+// The first keystroke after a start loads the foods and their names from the file; the others find them loaded.
+void searchOnce(OVFoodSearchDriver& driver)
+{
+    driver.searchFoods(QStringLiteral("a"));
+    runQueuedBatches(driver);
+}
+
+void BM_FoodSearchFirstBatch(benchmark::State& state)
+{
+    if (skipWithoutStore(state))
+        return;
+    OVFoodSearchDriver driver(UsDatabankStore::shared().context());
+    searchOnce(driver);
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        driver.searchFoods(queries.at(next++ % queries.size()));
+        benchmark::DoNotOptimize(driver.foundFoods().size());
+        state.PauseTiming();
+        runQueuedBatches(driver);
+        state.ResumeTiming();
+    }
+}
+
+void BM_FoodSearchComplete(benchmark::State& state)
+{
+    if (skipWithoutStore(state))
+        return;
+    OVFoodSearchDriver driver(UsDatabankStore::shared().context());
+    searchOnce(driver);
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        driver.searchFoods(queries.at(next++ % queries.size()));
+        runQueuedBatches(driver);
+        benchmark::DoNotOptimize(driver.foundFoods().size());
+    }
+}
+
+// Where every keystroke starts: the foods of the available databases, from the store.
+void BM_AllFoodsFetch(benchmark::State& state)
+{
+    if (skipWithoutStore(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OVFoodSearchDriver::allFoods(UsDatabankStore::shared().context()).size());
+}
+
+void BM_ScanOfLowerCaseNames(benchmark::State& state)
+{
+    if (skipWithoutStore(state))
+        return;
+    QStringList names;
+    for (const OVFood* food : OVFoodSearchDriver::allFoods(UsDatabankStore::shared().context())) {
+        names.append(food->mainDescription().toLower());
+        for (const QString& additional : food->additionalDescriptions())
+            names.append(additional.toLower());
+    }
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const QStringList words = OVFoodSearch::searchWordsFromString(queries.at(next++ % queries.size()));
+        qsizetype matches = 0;
+        for (const QString& name : std::as_const(names)) {
+            if (std::all_of(words.cbegin(), words.cend(), [&](const QString& word) { return name.contains(word); }))
+                ++matches;
+        }
+        benchmark::DoNotOptimize(matches);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FoodSearchFirstBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoodSearchComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllFoodsFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOfLowerCaseNames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // The import and every keystroke write log lines; they would swamp the table.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(
+        {{"BM_FoodSearchFirstBatch", "BM_ScanOfLowerCaseNames"}, {"BM_FoodSearchComplete", "BM_ScanOfLowerCaseNames"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "journal/OVFoodSearch.h"
+
+#include "model/OVAdditionalFoodDescription.h"
+#include "model/OVFood.h"
+#include "platform/foundation/AssertionFailure.h"
+#include "platform/foundation/Log.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ObjectContext.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float mainNameRelevanceFactor = 10;
+constexpr float additionalNameRelevanceFactor = 1;
+
+struct Character
+{
+    char32_t codePoint;
+    qsizetype length; // in UTF-16 units: 2 for a surrogate pair
+};
+
+Character characterAt(const QString& text, qsizetype position)
+{
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(first, text.at(position + 1)), 2};
+    return {first.unicode(), 1};
+}
+
+bool belongsToWord(char32_t character)
+{
+    return QChar::isLetterOrNumber(character) || QChar::isMark(character);
+}
+
+} // namespace
+
+std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(QList<OVFood*> foods, const QString& query)
+{
+    Log::write(QStringLiteral("foods: %1").arg(foods.size()));
+    return std::make_shared<OVFoodSearch>(std::move(foods), query);
+}
+
+OVFoodSearch::OVFoodSearch(QList<OVFood*> foods, const QString& query)
+    : m_foods(std::move(foods))
+    , m_searchWords(searchWordsFromString(query))
+{
+    OV_ASSERT(!m_foods.contains(nullptr), QStringLiteral("foods != nil"));
+    // Most foods have no search hit: they are left alone, which spares the change hooks of thousands of records.
+    for (OVFood* food : std::as_const(m_foods)) {
+        if (food->searchHit())
+            food->setSearchHit(false);
+    }
+}
+
+QList<OVFood*> OVFoodSearch::findMatches(qsizetype count)
+{
+    OV_ASSERT(count > 0, QStringLiteral("count > 0"));
+    if (!m_mainPhase.done) {
+        return collectMatches(m_mainPhase, m_foods.size(), mainNameRelevanceFactor, count, [this](qsizetype index) {
+            OVFood* food = m_foods.at(index);
+            return Name{food, food->mainDescription()};
+        });
+    }
+    if (!m_additionalPhase.done) {
+        const QList<AdditionalName>& names = additionalNames();
+        return collectMatches(m_additionalPhase, names.size(), additionalNameRelevanceFactor, count,
+                              [&names](qsizetype index) {
+                                  const AdditionalName& name = names.at(index);
+                                  return Name{name.food, name.description->additionalFoodDescription()};
+                              });
+    }
+    return {};
+}
+
+bool OVFoodSearch::moreMatchesAvailable() const
+{
+    return !m_mainPhase.done || !m_additionalPhase.done;
+}
+
+const QList<OVFoodSearch::AdditionalName>& OVFoodSearch::additionalNames()
+{
+    if (!m_additionalNames) {
+        const QString key = QStringLiteral("additionalFoodDescriptions");
+        QList<AdditionalName>& names = m_additionalNames.emplace();
+        for (OVFood* food : std::as_const(m_foods)) {
+            for (const OVAdditionalFoodDescription* description : food->objects<OVAdditionalFoodDescription>(key))
+                names.append({food, description});
+        }
+    }
+    return *m_additionalNames;
+}
+
+template <typename NameAt>
+QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, qsizetype nameCount, float relevanceFactor, qsizetype count,
+                                            NameAt nameAt)
+{
+    QList<OVFood*> matches;
+    while (phase.nextIndex < nameCount && matches.size() < count) {
+        const Name name = nameAt(phase.nextIndex++);
+        if (name.food->searchHit())
+            continue;
+        const float score = scoreForString(name.text, m_searchWords);
+        if (score > 0) {
+            name.food->setRelevance(score * relevanceFactor);
+            name.food->setSearchHit(true);
+            matches.append(name.food);
+        }
+    }
+    if (phase.nextIndex == nameCount)
+        phase.done = true;
+    return matches;
+}
+
+QStringList OVFoodSearch::searchWordsFromString(const QString& text)
+{
+    const QString folded = foldedText(text);
+    QStringList words;
+    qsizetype wordStart = -1;
+    qsizetype position = 0;
+    while (position < folded.size()) {
+        const Character character = characterAt(folded, position);
+        if (!belongsToWord(character.codePoint)) {
+            if (wordStart >= 0)
+                words.append(folded.sliced(wordStart, position - wordStart));
+            wordStart = -1;
+        } else if (wordStart < 0) {
+            wordStart = position;
+        }
+        position += character.length;
+    }
+    if (wordStart >= 0)
+        words.append(folded.sliced(wordStart));
+    Log::write(QStringLiteral("words: (%1)").arg(words.join(QStringLiteral(", "))));
+    return words;
+}
+
+float OVFoodSearch::scoreForString(const QString& text, const QStringList& words)
+{
+    if (text.isEmpty() || words.isEmpty())
+        return 0;
+    const QString folded = foldedText(text);
+    float score = 0;
+    for (qsizetype index = 0; index < words.size(); ++index) {
+        const qsizetype position = folded.indexOf(words.at(index));
+        if (position < 0)
+            return 0;
+        if (index == 0 && position == 0)
+            score += 100;
+        if (index == 0)
+            score += 10;
+        score = position == 0 ? score + 10 : float(double(score) + 10.0 / double(position));
+    }
+    return score + float(1000 / folded.size());
+}
+
+// QString::toLower() takes about a microsecond for a name of 40 letters, more than all the rest of a search per
+// name: text in plain ASCII, which is already composed, is lower-cased here.
+QString OVFoodSearch::foldedText(const QString& text)
+{
+    const auto isAscii = [](QChar character) { return character.unicode() < 0x80; };
+    if (!std::all_of(text.cbegin(), text.cend(), isAscii))
+        return text.normalized(QString::NormalizationForm_C).toLower();
+    const auto isUpper = [](QChar character) { return character >= u'A' && character <= u'Z'; };
+    const qsizetype firstUpper = std::find_if(text.cbegin(), text.cend(), isUpper) - text.cbegin();
+    if (firstUpper == text.size())
+        return text;
+    QString folded = text;
+    QChar* characters = folded.data();
+    for (qsizetype index = firstUpper; index < folded.size(); ++index) {
+        if (isUpper(characters[index]))
+            characters[index] = QChar(characters[index].unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+std::optional<QList<OVFood*>> OVFoodSearch::findFoodsWithPredicate(const store::Predicate& predicate,
+                                                                   store::ObjectContext* context, Error* error)
+{
+    store::FetchRequest request(OVFood::entityName);
+    request.predicate = predicate;
+    const std::optional<QList<store::ManagedObject*>> records = context->execute(request, error);
+    if (!records)
+        return std::nullopt;
+    QList<OVFood*> foods;
+    foods.reserve(records->size());
+    for (store::ManagedObject* record : *records)
+        foods.append(static_cast<OVFood*>(record));
+    return foods;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace store {
+class ObjectContext;
+class Predicate;
+} // namespace store
+
+class Error;
+class OVAdditionalFoodDescription;
+class OVFood;
+
+// One text search over a list of foods. Each call of findMatches() hands out the next few foods whose names hold
+// every word of the query, first over the main names, then over the additional names; a food is handed out once
+// per search. Each found food gets searchHit and a relevance: the score of the name that matched it, times 10 for
+// a main name.
+//
+// Names and queries are compared in lower case after composing accents, so "É", "é" and "e" followed by a
+// combining acute accent are the same letter.
+class OVFoodSearch
+{
+public:
+    // Logs "foods: <count>".
+    static std::shared_ptr<OVFoodSearch> foodSearchWithFoods(QList<OVFood*> foods, const QString& query);
+
+    // The foods may not contain a null food. Clears every food's search hit.
+    OVFoodSearch(QList<OVFood*> foods, const QString& query);
+
+    // The next at most `count` new matches (count may not be 0). One call works through one kind of name only:
+    // the call that reaches the end of the main names returns what it found there, and the additional names
+    // begin at the next call.
+    QList<OVFood*> findMatches(qsizetype count);
+    // True while some names are still to be searched.
+    bool moreMatchesAvailable() const;
+
+    // The query in lower case, split at every character that is neither a letter, a mark nor a digit, without
+    // empty pieces: "Apple-Pie 2" gives apple, pie and 2. Logs "words: (<words>)".
+    static QStringList searchWordsFromString(const QString& text);
+    // 0 unless every word occurs in the text. Otherwise 110 when the first word begins the text, else 10; plus,
+    // for each word, 10 when it begins the text, else 10 divided by its first position; plus 1000 divided by the
+    // text's length, without the remainder. The words are as searchWordsFromString() gives them.
+    static float scoreForString(const QString& text, const QStringList& words);
+    // The form in which texts are compared: accents composed, lower case.
+    static QString foldedText(const QString& text);
+
+    // Every food of the context that matches the predicate; nullopt when the fetch fails.
+    static std::optional<QList<OVFood*>> findFoodsWithPredicate(const store::Predicate& predicate,
+                                                                store::ObjectContext* context, Error* error);
+
+private:
+    // How far the search has come through one kind of name.
+    struct Phase
+    {
+        qsizetype nextIndex = 0;
+        bool done = false;
+    };
+    struct Name
+    {
+        OVFood* food;
+        QString text;
+    };
+    struct AdditionalName
+    {
+        OVFood* food;
+        const OVAdditionalFoodDescription* description;
+    };
+
+    // Every additional name of every food, food after food, gathered when the search first needs them.
+    const QList<AdditionalName>& additionalNames();
+    template <typename NameAt>
+    QList<OVFood*> collectMatches(Phase& phase, qsizetype nameCount, float relevanceFactor, qsizetype count,
+                                  NameAt nameAt);
+
+    QList<OVFood*> m_foods;
+    QStringList m_searchWords;
+    Phase m_mainPhase;       // through the foods' main names, in food order
+    Phase m_additionalPhase; // through additionalNames()
+    std::optional<QList<AdditionalName>> m_additionalNames;
+};

@@ -1,0 +1,88 @@
+#include "journal/OVFoodSearchDriver.h"
+
+#include "journal/OVFoodSearch.h"
+#include "model/OVFood.h"
+#include "model/OVFoodDatabase.h"
+#include "platform/store/Predicate.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Room for the results of most searches without growing.
+constexpr qsizetype foundFoodsCapacity = 8000;
+
+} // namespace
+
+OVFoodSearchDriver::OVFoodSearchDriver(store::ObjectContext* context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+{
+    m_foundFoods.reserve(foundFoodsCapacity);
+}
+
+QList<OVFood*> OVFoodSearchDriver::allFoods(store::ObjectContext* context)
+{
+    QList<store::Predicate> inDatabase;
+    for (OVFoodDatabase* database : OVFoodDatabase::getAvailableDatabasesInContext(context))
+        inDatabase.append(store::Predicate::format(QStringLiteral("foodDatabase = %@"),
+                                                   {QVariant::fromValue<store::ManagedObject*>(database)}));
+    const store::Predicate predicate = store::Predicate::andPredicates(
+        {store::Predicate::orPredicates(inDatabase), store::Predicate::format(QStringLiteral("referenceCount >= 0"))});
+    return OVFoodSearch::findFoodsWithPredicate(predicate, context, nullptr).value_or(QList<OVFood*>());
+}
+
+void OVFoodSearchDriver::searchFoods(const QString& searchString)
+{
+    m_moreSearchResultsAvailable = true;
+    m_maximumRelevanceForFoundFoods = 0;
+    m_currentSearch = OVFoodSearch::foodSearchWithFoods(allFoods(m_context), searchString);
+    runBatch(m_currentSearch, BatchResults::ReplaceFoundFoods);
+}
+
+void OVFoodSearchDriver::runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results)
+{
+    if (search != m_currentSearch)
+        return;
+    const QList<OVFood*> batch = search->findMatches(batchSize);
+    for (const OVFood* food : batch)
+        m_maximumRelevanceForFoundFoods = std::max(m_maximumRelevanceForFoundFoods, food->relevance());
+    emit foundFoodsAboutToChange();
+    if (results == BatchResults::ReplaceFoundFoods)
+        m_rankedFoods.clear();
+    mergeIntoFoundFoods(batch);
+    emit foundFoodsChanged();
+    if (search->moreMatchesAvailable())
+        QTimer::singleShot(0, this, [this, search] { runBatch(search, BatchResults::AddToFoundFoods); });
+    else
+        m_moreSearchResultsAvailable = false;
+}
+
+// The found foods are in order already: sorting the batch and merging it keeps every food where a stable sort of
+// all of them would put it, without sorting the earlier batches again.
+void OVFoodSearchDriver::mergeIntoFoundFoods(const QList<OVFood*>& batch)
+{
+    std::vector<RankedFood> rankedBatch;
+    rankedBatch.reserve(batch.size());
+    for (OVFood* food : batch)
+        rankedBatch.push_back({food, food->referenceCount(), food->relevance()});
+    std::stable_sort(rankedBatch.begin(), rankedBatch.end(), ranksBefore);
+    std::vector<RankedFood> merged;
+    merged.reserve(m_rankedFoods.size() + rankedBatch.size());
+    std::merge(m_rankedFoods.begin(), m_rankedFoods.end(), rankedBatch.begin(), rankedBatch.end(),
+               std::back_inserter(merged), ranksBefore);
+    m_rankedFoods = std::move(merged);
+    m_foundFoods.clear();
+    for (const RankedFood& ranked : m_rankedFoods)
+        m_foundFoods.append(ranked.food);
+}
+
+bool OVFoodSearchDriver::ranksBefore(const RankedFood& left, const RankedFood& right)
+{
+    if (left.referenceCount != right.referenceCount)
+        return left.referenceCount > right.referenceCount;
+    return left.relevance > right.relevance;
+}

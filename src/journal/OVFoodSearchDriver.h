@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace store {
+class ObjectContext;
+}
+
+class OVFood;
+class OVFoodSearch;
+
+// Runs the text search of the search field over the foods of a context and keeps its results, the found foods,
+// ordered by use count (most used first), then by relevance. A new query runs its first batch of matches at once;
+// each further batch runs at a later turn of the event loop, after the events pending then, so typing stays
+// responsive. A new query abandons the search before it: a batch of that older search is dropped at its turn.
+class OVFoodSearchDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype batchSize = 200;
+
+    explicit OVFoodSearchDriver(store::ObjectContext* context, QObject* parent = nullptr);
+
+    // The foods a search offers: those of the available databases, without hidden foods.
+    static QList<OVFood*> allFoods(store::ObjectContext* context);
+
+    // The results of the current search so far; one list for the driver's life, emptied at every new search.
+    const QList<OVFood*>& foundFoods() const { return m_foundFoods; }
+    // The highest relevance among the found foods (0 before the first match), the maximum of a relevance bar.
+    float maximumRelevanceForFoundFoods() const { return m_maximumRelevanceForFoundFoods; }
+    // True from the start of a search until its last batch has run.
+    bool moreSearchResultsAvailable() const { return m_moreSearchResultsAvailable; }
+
+    // Starts a new search for the query over allFoods() and runs its first batch.
+    void searchFoods(const QString& searchString);
+
+signals:
+    // Around every change of foundFoods(), so that a table model can reset itself and keep its selected row.
+    void foundFoodsAboutToChange();
+    void foundFoodsChanged();
+
+private:
+    enum class BatchResults
+    {
+        ReplaceFoundFoods,
+        AddToFoundFoods
+    };
+    // The sort keys of a found food, read when it is found.
+    struct RankedFood
+    {
+        OVFood* food;
+        qint64 referenceCount;
+        float relevance;
+    };
+
+    void runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results);
+    void mergeIntoFoundFoods(const QList<OVFood*>& batch);
+    static bool ranksBefore(const RankedFood& left, const RankedFood& right);
+
+    store::ObjectContext* m_context;
+    std::shared_ptr<OVFoodSearch> m_currentSearch;
+    QList<OVFood*> m_foundFoods;
+    std::vector<RankedFood> m_rankedFoods; // foundFoods() with their keys, in the same order
+    float m_maximumRelevanceForFoundFoods = 0;
+    bool m_moreSearchResultsAvailable = false;
+};

@@ -1,0 +1,166 @@
+#include "FoodSearchFixture.h"
+
+#include "journal/OVFoodSearchDriver.h"
+#include "model/OVFood.h"
+#include "model/OVFoodDatabase.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+class FoodSearchDriverTest : public FoodSearchFixture
+{
+protected:
+    void SetUp() override
+    {
+        FoodSearchFixture::SetUp();
+        m_driver = std::make_unique<OVFoodSearchDriver>(m_context);
+    }
+
+    void TearDown() override
+    {
+        m_driver.reset();
+        FoodSearchFixture::TearDown();
+    }
+
+    // Runs the queued batches until the search is complete; false when it is not after many more turns of the
+    // event loop than it has batches.
+    static bool finishSearch(const OVFoodSearchDriver& driver)
+    {
+        for (int turn = 0; turn < 100 && driver.moreSearchResultsAvailable(); ++turn)
+            QCoreApplication::processEvents();
+        return !driver.moreSearchResultsAvailable();
+    }
+
+    // `count` foods named "Soup 1", "Soup 2", ... in the US database.
+    void addSoups(int count)
+    {
+        for (int number = 1; number <= count; ++number)
+            addFood(m_usFoods, QStringLiteral("Soup %1").arg(number));
+    }
+
+    std::unique_ptr<OVFoodSearchDriver> m_driver;
+};
+
+TEST_F(FoodSearchDriverTest, OffersTheShownFoodsOfTheAvailableDatabases)
+{
+    addFood(m_usFoods, "Apple, raw", {}, 0);
+    addFood(m_ownFoods, "My apple cake", {}, 3);
+    addFood(m_usFoods, "Apple, hidden", {}, -2);
+    addFood(m_swissFoods, "Apfel", {"apple"}, 1);
+    save();
+    EXPECT_EQ(mainNames(OVFoodSearchDriver::allFoods(m_context)), (QStringList{"Apple, raw", "My apple cake"}));
+
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(mainNames(m_driver->foundFoods()), (QStringList{"My apple cake", "Apple, raw"}));
+
+    m_swissFoods->setActive(true);
+    m_usFoods->setActive(false);
+    EXPECT_EQ(mainNames(OVFoodSearchDriver::allFoods(m_context)), (QStringList{"My apple cake", "Apfel"}));
+    m_ownFoods->setActive(false);
+    m_swissFoods->setActive(false);
+    EXPECT_EQ(OVFoodSearchDriver::allFoods(m_context), QList<OVFood*>());
+}
+
+TEST_F(FoodSearchDriverTest, SortsByUseCountThenByRelevance)
+{
+    addFood(m_usFoods, "Green apple", {}, 0);
+    addFood(m_usFoods, "Apple juice", {}, 0);
+    addFood(m_usFoods, "Dried apple rings", {}, 4);
+    addFood(m_usFoods, "Apple", {}, 1);
+    addFood(m_usFoods, "Cereal", {"with apple"}, 4);
+    save();
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(mainNames(m_driver->foundFoods()),
+              (QStringList{"Dried apple rings", "Cereal", "Apple", "Apple juice", "Green apple"}));
+    EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), (120 + 200) * 10);
+}
+
+TEST_F(FoodSearchDriverTest, FoodFoundByBothNamesIsListedOnceWithTheMainNamesRelevance)
+{
+    OVFood* pie = addFood(m_usFoods, "Apple pie", {"apple dessert", "baked apple"});
+    save();
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(m_driver->foundFoods(), QList<OVFood*>{pie});
+    EXPECT_FLOAT_EQ(pie->relevance(), (120 + 111) * 10);
+}
+
+TEST_F(FoodSearchDriverTest, FirstBatchAtOnceTheOthersAtLaterTurnsOfTheEventLoop)
+{
+    addSoups(450);
+    addFood(m_usFoods, "Pea", {"soup base"});
+    save();
+    const QSignalSpy changes(m_driver.get(), &OVFoodSearchDriver::foundFoodsChanged);
+    m_driver->searchFoods("soup");
+    EXPECT_EQ(m_driver->foundFoods().size(), 200);
+    EXPECT_TRUE(m_driver->moreSearchResultsAvailable());
+    EXPECT_EQ(changes.count(), 1);
+
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(m_driver->foundFoods().size(), 451);
+    // The foods of the main names (three batches), then the batch of the additional names.
+    EXPECT_EQ(changes.count(), 4);
+    // Shorter names score higher: "Soup 1" to "Soup 9" lead, the additional name's food comes last.
+    EXPECT_EQ(m_driver->foundFoods().first()->mainDescription(), "Soup 1");
+    EXPECT_EQ(m_driver->foundFoods().last()->mainDescription(), "Pea");
+    EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), (120 + 166) * 10);
+}
+
+TEST_F(FoodSearchDriverTest, NewQueryDropsTheBatchesOfTheSearchBefore)
+{
+    addSoups(450);
+    addFood(m_usFoods, "Tomato soup");
+    addFood(m_usFoods, "Tomato");
+    save();
+    m_driver->searchFoods("soup");
+    ASSERT_EQ(m_driver->foundFoods().size(), 200);
+    m_driver->searchFoods("tomato");
+    EXPECT_EQ(mainNames(m_driver->foundFoods()), (QStringList{"Tomato", "Tomato soup"}));
+    ASSERT_TRUE(finishSearch(*m_driver));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mainNames(m_driver->foundFoods()), (QStringList{"Tomato", "Tomato soup"}));
+    EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), (120 + 166) * 10);
+
+    m_driver->searchFoods("nothing like it");
+    EXPECT_EQ(m_driver->foundFoods(), QList<OVFood*>());
+    EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), 0);
+}
+
+TEST_F(FoodSearchDriverTest, AnnouncesEveryChangeBeforeItHappens)
+{
+    addFood(m_usFoods, "Apple");
+    addFood(m_usFoods, "Apple juice");
+    addFood(m_usFoods, "Pear", {"apple pear"});
+    save();
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+
+    QStringList events;
+    QObject::connect(m_driver.get(), &OVFoodSearchDriver::foundFoodsAboutToChange, m_driver.get(),
+                     [&] { events.append(QStringLiteral("before: %1").arg(m_driver->foundFoods().size())); });
+    QObject::connect(m_driver.get(), &OVFoodSearchDriver::foundFoodsChanged, m_driver.get(),
+                     [&] { events.append(QStringLiteral("after: %1").arg(m_driver->foundFoods().size())); });
+    m_driver->searchFoods("apple juice");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(events, (QStringList{"before: 3", "after: 1", "before: 1", "after: 1"}));
+}
+
+TEST_F(FoodSearchDriverTest, DriverGoneBeforeItsNextBatch)
+{
+    addSoups(250);
+    save();
+    auto driver = std::make_unique<OVFoodSearchDriver>(m_context);
+    driver->searchFoods("soup");
+    ASSERT_TRUE(driver->moreSearchResultsAvailable());
+    driver.reset();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
