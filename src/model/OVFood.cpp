@@ -351,9 +351,10 @@ bool OVFood::searchHit() const
     return boolValue(searchHitKey);
 }
 
+// Working values of the current search: never saved nor logged, so they bypass the change hooks.
 void OVFood::setSearchHit(bool searchHit)
 {
-    setValue(searchHitKey, searchHit);
+    setPrimitiveValue(searchHitKey, searchHit);
 }
 
 float OVFood::relevance() const
@@ -363,7 +364,7 @@ float OVFood::relevance() const
 
 void OVFood::setRelevance(float relevance)
 {
-    setValue(relevanceKey, relevance);
+    setPrimitiveValue(relevanceKey, relevance);
 }
 
 QList<OVFoodPortion*> OVFood::orderedFoodPortions() const
