@@ -55,9 +55,10 @@ bool ContextFetcher::sortsInSql() const
                        });
 }
 
-QString ContextFetcher::selectSql(bool pushDown) const
+QString ContextFetcher::selectSql(const QString& columns, bool pushDown) const
 {
-    QString sql = QStringLiteral("SELECT t0.* FROM %1 t0").arg(EntityLayout::quoted(m_entity->entity().tableName()));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 t0").arg(columns, EntityLayout::quoted(m_entity->entity().tableName()));
     if (m_sql && !m_sql->joins.isEmpty())
         sql += QLatin1Char(' ') + m_sql->joins;
     if (m_sql && !m_sql->where.isEmpty())
@@ -80,9 +81,16 @@ std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
     if (!prepare(error))
         return std::nullopt;
     const bool pushDown = m_request.fetchLimit > 0 && m_sql && !hasPendingChanges() && sortsInSql();
-    QList<ManagedObject*> stored;
+    const QVariantList bindings = m_sql ? m_sql->bindings : QVariantList();
+    std::optional<QList<ManagedObject*>> stored;
     try {
-        stored = m_context.loadRows(*m_entity, selectSql(pushDown), m_sql ? m_sql->bindings : QVariantList());
+        // Most fetches find their records loaded already: their keys alone tell them, without reading every column.
+        stored = m_context.registeredRows(
+            *m_entity,
+            selectSql(QStringLiteral("t0.") + EntityLayout::quoted(EntityDescription::primaryKeyColumn), pushDown),
+            bindings);
+        if (!stored)
+            stored = m_context.loadRows(*m_entity, selectSql(QStringLiteral("t0.*"), pushDown), bindings);
     } catch (const SQLite::Exception& exception) {
         const QString reason = QString::fromUtf8(exception.what());
         StoreError::report(error,
@@ -93,7 +101,7 @@ std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
                                             m_context.m_coordinator.storePath(), reason));
         return std::nullopt;
     }
-    QList<ManagedObject*> records = merged(stored);
+    QList<ManagedObject*> records = merged(*stored);
     sort(records);
     if (m_request.fetchLimit > 0 && records.size() > m_request.fetchLimit)
         records.resize(m_request.fetchLimit);

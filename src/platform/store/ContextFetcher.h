@@ -31,7 +31,8 @@ private:
     bool prepare(Error* error);
     bool hasPendingChanges() const;
     bool sortsInSql() const;
-    QString selectSql(bool pushDown) const;
+    // The rows the request chooses from the store, as the given result columns of the entity's table t0.
+    QString selectSql(const QString& columns, bool pushDown) const;
     QList<ManagedObject*> merged(const QList<ManagedObject*>& stored) const;
     bool matches(const ManagedObject* record) const;
     void sort(QList<ManagedObject*>& records) const;

@@ -12,6 +12,8 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace store {
 
 namespace {
@@ -156,16 +158,16 @@ void ContextSaver::assignKeys(StoreConnection& connection)
     }
 }
 
-QVariant ContextSaver::columnOf(const ManagedObject& record, int toOneSlot) const
+qint64 ContextSaver::columnOf(const ManagedObject& record, int toOneSlot) const
 {
     const ManagedObject::ToOneSlot& slot = record.m_toOnes.at(toOneSlot);
     if (slot.fault) {
         const ManagedObject* destination =
             m_context.registered(*record.m_layout->toOnes().at(toOneSlot).destination, slot.key);
-        return destination && !destination->isAlive() ? QVariant() : QVariant(slot.key);
+        return destination && !destination->isAlive() ? 0 : slot.key;
     }
     if (!slot.object || !slot.object->isAlive())
-        return {};
+        return 0;
     if (slot.object->objectID().isTemporary())
         return m_assignedKeys.value(slot.object);
     return slot.object->objectID().primaryKey();
@@ -177,8 +179,13 @@ void ContextSaver::bindColumns(PreparedStatement& statement, const ManagedObject
     int index = firstIndex;
     for (int slot : layout.storedAttributes())
         ColumnCodec::bind(statement, index++, record.m_values.at(slot), layout.attribute(slot).type);
-    for (int slot = 0; slot < int(layout.toOnes().size()); ++slot)
-        statement.bind(index++, columnOf(record, slot));
+    for (int slot = 0; slot < int(layout.toOnes().size()); ++slot) {
+        const qint64 key = columnOf(record, slot);
+        if (key == 0)
+            statement.bindNull(index++);
+        else
+            statement.bindInt64(index++, key);
+    }
 }
 
 bool ContextSaver::columnsChanged(const ManagedObject& record) const
@@ -190,8 +197,7 @@ bool ContextSaver::columnsChanged(const ManagedObject& record) const
             return true;
     }
     for (int slot = 0; slot < int(record.m_toOnes.size()); ++slot) {
-        const QVariant column = columnOf(record, slot);
-        if (column.toLongLong() != record.m_committed->toOneKeys.at(slot))
+        if (columnOf(record, slot) != record.m_committed->toOneKeys.at(slot))
             return true;
     }
     return false;
@@ -217,11 +223,16 @@ void ContextSaver::write(StoreConnection& connection)
         }
     }
     assignKeys(connection);
+    // Looking a statement up by its text hashes the text: each entity's is looked up once per save.
+    std::vector<PreparedStatement*> inserts(m_context.m_registered.size(), nullptr);
     for (const ManagedObject* record : m_inserted) {
-        PreparedStatement& insert = connection.statement(record->m_layout->insertSql()).prepared;
-        insert.bindInt64(1, m_assignedKeys.value(record));
-        bindColumns(insert, *record, 2);
-        insert.execute();
+        PreparedStatement*& insert = inserts[size_t(record->m_layout->index())];
+        if (!insert)
+            insert = &connection.statement(record->m_layout->insertSql()).prepared;
+        insert->reset();
+        insert->bindInt64(1, m_assignedKeys.value(record));
+        bindColumns(*insert, *record, 2);
+        insert->execute();
     }
     for (const ManagedObject* record : m_updated) {
         if (!columnsChanged(*record))

@@ -31,7 +31,8 @@ private:
     void write(StoreConnection& connection);
     void assignKeys(StoreConnection& connection);
     void bindColumns(PreparedStatement& statement, const ManagedObject& record, int firstIndex) const;
-    QVariant columnOf(const ManagedObject& record, int toOneSlot) const;
+    // The key a to-one column holds; 0 for null.
+    qint64 columnOf(const ManagedObject& record, int toOneSlot) const;
     bool columnsChanged(const ManagedObject& record) const;
     void finish();
 

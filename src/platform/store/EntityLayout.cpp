@@ -11,7 +11,7 @@ EntityLayout::EntityLayout(const EntityDescription& entity, int index)
     const QList<AttributeDescription>& attributes = entity.attributes();
     for (int slot = 0; slot < attributes.size(); ++slot) {
         const AttributeDescription& attribute = attributes.at(slot);
-        m_properties.insert(attribute.name, {Kind::Attribute, slot});
+        m_properties.insert_or_assign(attribute.name, Property{Kind::Attribute, slot});
         m_defaults.append(ValueCoercion::coerce(attribute.defaultValue, attribute.type));
         if (!attribute.transient) {
             m_storedAttributes.append(slot);
@@ -20,10 +20,10 @@ EntityLayout::EntityLayout(const EntityDescription& entity, int index)
     }
     for (const RelationshipDescription& relationship : entity.relationships()) {
         if (relationship.toMany) {
-            m_properties.insert(relationship.name, {Kind::ToMany, int(m_toManys.size())});
+            m_properties.insert_or_assign(relationship.name, Property{Kind::ToMany, int(m_toManys.size())});
             m_toManys.append({&relationship, nullptr, -1});
         } else {
-            m_properties.insert(relationship.name, {Kind::ToOne, int(m_toOnes.size())});
+            m_properties.insert_or_assign(relationship.name, Property{Kind::ToOne, int(m_toOnes.size())});
             m_toOnes.append({&relationship, nullptr, {}});
             m_columns.append(relationship.name);
         }
@@ -33,8 +33,18 @@ EntityLayout::EntityLayout(const EntityDescription& entity, int index)
 
 const EntityLayout::Property* EntityLayout::property(const QString& name) const
 {
-    const auto found = m_properties.constFind(name);
-    return found == m_properties.cend() ? nullptr : &found.value();
+    const auto found = m_properties.find(name);
+    return found == m_properties.end() ? nullptr : &found->second;
+}
+
+size_t EntityLayout::PropertyNameHash::operator()(const QString& name) const noexcept
+{
+    const qsizetype length = name.size();
+    if (length == 0)
+        return 0;
+    const QChar* characters = name.constData();
+    return size_t(length) ^ (size_t(characters[0].unicode()) << 8) ^ (size_t(characters[length / 2].unicode()) << 24) ^
+           (size_t(characters[length - 1].unicode()) << 40);
 }
 
 QString EntityLayout::quoted(const QString& identifier)

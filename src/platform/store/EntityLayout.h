@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <unordered_map>
+
 namespace store {
 
 // What the store works out once per entity so that no record looks anything up by name on its hot paths: the
@@ -87,9 +89,16 @@ private:
     void resolve(const QHash<QString, EntityLayout*>& entities);
     void buildSql();
 
+    // Reading a value by name looks its property up every time: a few characters and the length tell an entity's
+    // property names apart well enough, where a hash of the whole name cost more than the rest of the read.
+    struct PropertyNameHash
+    {
+        size_t operator()(const QString& name) const noexcept;
+    };
+
     const EntityDescription& m_entity;
     int m_index;
-    QHash<QString, Property> m_properties;
+    std::unordered_map<QString, Property, PropertyNameHash> m_properties;
     QList<int> m_storedAttributes;
     QList<ToOne> m_toOnes;
     QList<ToMany> m_toManys;

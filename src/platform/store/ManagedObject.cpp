@@ -207,39 +207,57 @@ void ManagedObject::removeObject(const QString& key, ManagedObject* object)
 
 // Typed reads
 
+const QVariant* ManagedObject::attributeValue(const QString& key) const
+{
+    const EntityLayout::Property* property = m_layout ? m_layout->property(key) : nullptr;
+    return property && property->kind == EntityLayout::Kind::Attribute ? &m_values.at(property->slot) : nullptr;
+}
+
+// An attribute holds its value as its type already, so the value is taken as it is, without a copy of the variant
+// or a conversion; anything else goes through convert.
+template <typename T, typename Convert> T ManagedObject::typedValue(const QString& key, Convert convert) const
+{
+    if (const QVariant* attribute = attributeValue(key)) {
+        if (attribute->metaType() == QMetaType::fromType<T>())
+            return *static_cast<const T*>(attribute->constData());
+        return convert(*attribute);
+    }
+    return convert(value(key));
+}
+
 qint64 ManagedObject::intValue(const QString& key) const
 {
-    return value(key).toLongLong();
+    return typedValue<qint64>(key, [](const QVariant& held) { return held.toLongLong(); });
 }
 
 double ManagedObject::doubleValue(const QString& key) const
 {
-    return value(key).toDouble();
+    return typedValue<double>(key, [](const QVariant& held) { return held.toDouble(); });
 }
 
 float ManagedObject::floatValue(const QString& key) const
 {
-    return value(key).toFloat();
+    return typedValue<float>(key, [](const QVariant& held) { return held.toFloat(); });
 }
 
 bool ManagedObject::boolValue(const QString& key) const
 {
-    return value(key).toBool();
+    return typedValue<bool>(key, [](const QVariant& held) { return held.toBool(); });
 }
 
 QString ManagedObject::stringValue(const QString& key) const
 {
-    return value(key).toString();
+    return typedValue<QString>(key, [](const QVariant& held) { return held.toString(); });
 }
 
 QDateTime ManagedObject::dateValue(const QString& key) const
 {
-    return value(key).toDateTime();
+    return typedValue<QDateTime>(key, [](const QVariant& held) { return held.toDateTime(); });
 }
 
 QByteArray ManagedObject::dataValue(const QString& key) const
 {
-    return value(key).toByteArray();
+    return typedValue<QByteArray>(key, [](const QVariant& held) { return held.toByteArray(); });
 }
 
 // State

@@ -184,6 +184,9 @@ private:
     // so undoing that group takes the record away with all its values.
     bool insertedInOpenUndoGroup() const;
     QVariant toManyValue(int slot) const;
+    // The value in the record of the attribute of that name; null for any other key.
+    const QVariant* attributeValue(const QString& key) const;
+    template <typename T, typename Convert> T typedValue(const QString& key, Convert convert) const;
     QVariant propertyValue(const QString& key, bool primitive) const;
     void setPropertyValue(const QString& key, const QVariant& value, bool primitive);
 

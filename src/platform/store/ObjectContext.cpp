@@ -196,6 +196,24 @@ QList<ManagedObject*> ObjectContext::loadRows(const EntityLayout& entity, const 
     return rows;
 }
 
+std::optional<QList<ManagedObject*>> ObjectContext::registeredRows(const EntityLayout& entity, const QString& keySql,
+                                                                   const QVariantList& bindings)
+{
+    PreparedStatement& prepared = m_connection->statement(keySql).prepared;
+    StatementReset resetAtEnd(prepared);
+    for (int index = 0; index < bindings.size(); ++index)
+        prepared.bind(index + 1, bindings.at(index));
+    const QHash<qint64, ManagedObject*>& registry = m_registered[entity.index()];
+    QList<ManagedObject*> rows;
+    while (prepared.step()) {
+        ManagedObject* known = registry.value(prepared.int64At(0));
+        if (!known)
+            return std::nullopt;
+        rows.append(known);
+    }
+    return rows;
+}
+
 void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
 {
     const EntityLayout::ToMany& toMany = owner.m_layout->toManys().at(slot);

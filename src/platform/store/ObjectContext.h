@@ -107,6 +107,10 @@ private:
     // The rows a "SELECT t0.*" statement gives, as records; rows already registered keep their state in memory.
     // Throws SQLite::Exception; needs the connection.
     QList<ManagedObject*> loadRows(const EntityLayout& entity, const QString& sql, const QVariantList& bindings);
+    // The registered records of the rows a statement gives by their primary key (its first result column); nullopt
+    // as soon as a row is not registered. Throws SQLite::Exception; needs the connection.
+    std::optional<QList<ManagedObject*>> registeredRows(const EntityLayout& entity, const QString& keySql,
+                                                        const QVariantList& bindings);
     void loadToMany(const ManagedObject& owner, int slot);
     // Nulls the to-ones that still point at records that are gone.
     void dropReferencesToGoneRecords();

@@ -58,10 +58,11 @@ QUrl ObjectID::uriRepresentation() const
     return uri;
 }
 
+// The number alone spreads ids well (temporary numbers are unique in the process, keys in their table); hashing
+// the entity's name and the store's UUID as well cost more than the rest of a look-up. Equality still checks them.
 size_t qHash(const ObjectID& id, size_t seed)
 {
-    return qHashMulti(seed, id.entityName(), id.isTemporary() ? id.temporaryNumber() : id.primaryKey(),
-                      id.isTemporary(), id.storeUUID());
+    return qHashMulti(seed, id.isTemporary() ? id.temporaryNumber() : id.primaryKey(), id.isTemporary());
 }
 
 } // namespace store

@@ -127,6 +127,24 @@ TEST_F(FetchTest, GivesOneRecordPerRowAndKeepsChangesMadeInMemory)
     EXPECT_EQ(second->stringValue(QStringLiteral("name")), QStringLiteral("Ann"));
 }
 
+TEST_F(FetchTest, RowsSavedSinceTheLastFetchJoinTheRecordsAlreadyLoaded)
+{
+    openStore();
+    insertParent(QStringLiteral("Ann"), 1);
+    saveOrFail();
+    store::ObjectContext other(*m_coordinator);
+    FetchRequest request(QStringLiteral("Parent"));
+    ManagedObject* ann = other.execute(request)->first();
+    insertParent(QStringLiteral("Bob"), 2);
+    saveOrFail();
+
+    const QList<ManagedObject*> records = *other.execute(request);
+
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(0), ann);
+    EXPECT_EQ(records.at(1)->stringValue(QStringLiteral("name")), QStringLiteral("Bob"));
+}
+
 TEST_F(FetchTest, FailsWithAnErrorWhenThereIsNoStoreOrNoSuchEntity)
 {
     openStore();
