@@ -22,6 +22,7 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ObjectModel.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -435,7 +436,13 @@ int OVFood::foodPortionsWithPortionCode1Count() const
 
 OVFoodPortion* OVFood::foodPortionNamed(const QString& pattern) const
 {
-    const store::Predicate like = store::Predicate::format(QStringLiteral("portionDescription LIKE %@"), {pattern});
+    // Parsed once per pattern and thread: builders ask this of every food they make.
+    thread_local QHash<QString, store::Predicate> predicates;
+    auto found = predicates.find(pattern);
+    if (found == predicates.end())
+        found = predicates.insert(pattern,
+                                  store::Predicate::format(QStringLiteral("portionDescription LIKE %@"), {pattern}));
+    const store::Predicate& like = found.value();
     for (OVFoodPortion* portion : foodPortions()) {
         if (like.evaluate(portion))
             return portion;
