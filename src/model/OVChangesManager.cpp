@@ -322,6 +322,22 @@ QList<std::shared_ptr<Change>> OVChangesManager::changes() const
     return pending;
 }
 
+QList<Change> OVChangesManager::snapshotChanges() const
+{
+    QList<Change> snapshot;
+    snapshot.reserve(qsizetype(m_log.size()));
+    for (const auto& [sequence, change] : m_log)
+        snapshot.append(*change);
+    return snapshot;
+}
+
+void OVChangesManager::restoreChanges(const QList<Change>& snapshot)
+{
+    clear();
+    for (const Change& change : snapshot)
+        append(std::make_shared<Change>(change));
+}
+
 OVChangesManager::RecordKey OVChangesManager::recordKey(const Change& change)
 {
     return RecordKey(change.entityType().value_or(-1), change.entityId());

@@ -77,6 +77,10 @@ public:
 
     // The pending changes, oldest first. Change them only through the manager: the log is indexed by record.
     QList<std::shared_ptr<Change>> changes() const;
+    // Copies of the pending changes, for an edit that may be cancelled: restoreChanges() brings the log back to
+    // them, so that nothing the cancelled edit logged is sent and nothing it coalesced away is lost.
+    QList<Change> snapshotChanges() const;
+    void restoreChanges(const QList<Change>& snapshot);
 
 private:
     using RecordKey = QPair<int, QString>;

@@ -120,4 +120,26 @@ TEST_F(ChangeLogSwitchTest, EnteredChangesGetNewChangeIds)
     EXPECT_NE(changes[0]->changeId(), changes[1]->changeId());
 }
 
+using ChangeLogSnapshotTest = ChangeLogFixture;
+
+TEST_F(ChangeLogSnapshotTest, RestoreBringsBackTheLogAndItsCoalescing)
+{
+    m_changes->logChange(Change(Change::New, "7", food));
+    m_changes->logChange(Change(Change::Updated, "3", meal));
+    const QList<Change> snapshot = m_changes->snapshotChanges();
+
+    // An edit that coalesces the pending changes away and adds others.
+    m_changes->logChange(Change(Change::Deleted, "7", food));
+    m_changes->logChange(Change(Change::Updated, "3", meal));
+    m_changes->logChange(Change(Change::New, "9", food));
+    m_changes->restoreChanges(snapshot);
+    EXPECT_EQ(pendingChanges(), (QStringList{"0/8/7", "1/7/3"}));
+
+    // The restored log coalesces as before: the insert of food 7 is pending again, food 9 is not.
+    m_changes->logChange(Change(Change::Updated, "7", food));
+    m_changes->logChange(Change(Change::Deleted, "9", food));
+    m_changes->logChange(Change(Change::Updated, "3", meal));
+    EXPECT_EQ(pendingChanges(), (QStringList{"0/8/7", "2/8/9", "1/7/3"}));
+}
+
 } // namespace
