@@ -3,10 +3,17 @@
 #include "fooddatabases/OVActivityTypesImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
 #include "journal/OVFirstRunTips.h"
+#include "journal/OVFoodActionsBar.h"
+#include "journal/OVFoodController.h"
+#include "journal/OVFoodSearchDriver.h"
+#include "journal/OVFoodsSearchField.h"
+#include "journal/OVFoodsTableModel.h"
+#include "journal/OVFoodsTableView.h"
 #include "journal/OVHelpBubbleView.h"
 #include "journal/OVJournalController.h"
 #include "journal/OVLaunchSequence.h"
 #include "journal/OVMobiqoAdView.h"
+#include "journal/OVRelevanceBarDelegate.h"
 #include "model/OVAccountPreferenceObserver.h"
 #include "model/OVActivityType.h"
 #include "model/OVChangesManager.h"
@@ -35,19 +42,21 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr qint64 firstUserId = 1;
 constexpr int popoverDistance = 2;
-// The help bubble points at the journal's top-left corner, this far inside it.
-constexpr int helpBubbleInset = 16;
+constexpr int searchFieldWidth = 260;
 // The advertisement points at the place of the synchronise-now button, at the window's top-right corner.
 constexpr int advertisementRightMargin = 10;
 constexpr int advertisementTopMargin = 25;
@@ -78,6 +87,7 @@ OVAppController::~OVAppController()
 {
     m_preferenceObserver.reset();
     m_hub.reset();
+    m_foodController.reset();
     m_journal.reset();
     m_mainWindow.reset();
     m_userManager.reset();
@@ -179,8 +189,11 @@ void OVAppController::loadMainWindow()
     m_mainWindow->resize(1000, 700);
     m_journal = std::make_unique<OVJournalController>(
         managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
-    QWidget* journalView = m_journal->journalView();
-    m_mainWindow->setCentralWidget(journalView ? journalView : new QWidget);
+    m_searchDriver = std::make_unique<OVFoodSearchDriver>(managedObjectContext());
+    m_foodsModel = std::make_unique<OVFoodsTableModel>(*m_searchDriver);
+    m_mainWindow->setCentralWidget(makeMainContent(m_journal->journalView()));
+    connectSearch();
+    m_foodController = std::make_unique<OVFoodController>(*this);
     setUpMenus();
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->installEventFilter(this);
@@ -436,6 +449,233 @@ bool OVAppController::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// The search and its food list.
+
+void OVAppController::setSearchString(const QString& searchString)
+{
+    if (searchString == m_searchString)
+        return;
+    m_searchString = searchString;
+    if (m_searchField && m_searchField->text() != searchString)
+        m_searchField->setText(searchString);
+    searchStringChanged();
+}
+
+void OVAppController::searchFoods()
+{
+    m_foodsModel->forgetEditorChanges();
+    m_searchDriver->searchFoods(m_searchString);
+}
+
+const QList<OVFood*>& OVAppController::foundFoods() const
+{
+    return m_searchDriver->foundFoods();
+}
+
+float OVAppController::maximumRelevanceForFoundFoods() const
+{
+    return m_searchDriver->maximumRelevanceForFoundFoods();
+}
+
+bool OVAppController::moreSearchResultsAvailable() const
+{
+    return m_searchDriver->moreSearchResultsAvailable();
+}
+
+void OVAppController::showFoodsView()
+{
+    if (m_contentStack->currentWidget() == m_foodsView)
+        return;
+    m_isInSearchMode = true;
+    m_journal->setInSearchMode(true);
+    m_contentStack->setCurrentWidget(m_foodsView);
+    tableViewSelectionDidChange();
+}
+
+void OVAppController::hideFoodsView()
+{
+    if (m_contentStack->currentWidget() != m_foodsView)
+        return;
+    // The journal comes back first, so that the emptied text, which asks to hide the list again, finds it hidden.
+    m_contentStack->setCurrentWidget(m_journal->journalView());
+    m_isInSearchMode = false;
+    m_journal->setInSearchMode(false);
+    m_searchField->clear();
+    setCanEditFood(false);
+    setCanMakeFoodFromSelection(false);
+}
+
+OVFood* OVAppController::selectedFood() const
+{
+    return m_foodsModel->foodAt(m_foodsTableView->selectedRow());
+}
+
+void OVAppController::addFoodToTheTopOfTheSearchList(OVFood* food)
+{
+    m_foodsModel->addFoodToTop(food);
+    m_foodsTableView->selectOnlyRow(0);
+}
+
+void OVAppController::removeFoodFromTheTopOfTheSearchList(OVFood* food)
+{
+    m_foodsModel->removeFood(food);
+    m_foodsTableView->selectOnlyRow(0);
+}
+
+void OVAppController::selectFoodInSearchList(OVFood* food)
+{
+    m_foodsTableView->selectOnlyRow(m_foodsModel->rowOfFood(food));
+}
+
+void OVAppController::focusSearchField()
+{
+    m_searchField->setFocus(Qt::OtherFocusReason);
+}
+
+QList<OVConsumedFood*> OVAppController::selectedConsumedFoods() const
+{
+    return m_journal->selectedConsumedFoods();
+}
+
+void OVAppController::deleteSelectedConsumedFoods()
+{
+    m_journal->deleteConsumedFoods();
+}
+
+void OVAppController::setCanEditFood(bool canEditFood)
+{
+    m_canEditFood = canEditFood;
+    for (const int tag :
+         {OVFoodActionsBar::EditConsumedFood, OVFoodActionsBar::DeleteFood, OVFoodActionsBar::DuplicateFood})
+        m_foodActionsBar->setSegmentEnabled(tag, canEditFood);
+}
+
+void OVAppController::setCanMakeFoodFromSelection(bool canMakeFoodFromSelection)
+{
+    m_canMakeFoodFromSelection = canMakeFoodFromSelection;
+    m_foodActionsBar->setSegmentEnabled(OVFoodActionsBar::MakeFoodFromSelection, canMakeFoodFromSelection);
+}
+
+void OVAppController::tableViewSelectionDidChange()
+{
+    if (!m_isInSearchMode)
+        return;
+    setCanMakeFoodFromSelection(false);
+    setCanEditFood(m_foodsTableView->selectionModel()->selectedRows().size() == 1);
+}
+
+void OVAppController::textFieldDidSelectObjectWithIndex(int)
+{
+    addConsumedFood();
+}
+
+void OVAppController::addConsumedFood()
+{
+    hideFoodsView();
+    m_journal->addConsumedFood(selectedFood());
+}
+
+void OVAppController::runFoodAction(int tag)
+{
+    switch (tag) {
+    case OVFoodActionsBar::NewFood:
+        m_foodController->newFood();
+        break;
+    case OVFoodActionsBar::EditConsumedFood:
+        m_foodController->editConsumedFood();
+        break;
+    case OVFoodActionsBar::MakeFoodFromSelection:
+        m_foodController->makeFoodFromSelection();
+        break;
+    case OVFoodActionsBar::DeleteFood:
+        m_foodController->deleteFood();
+        break;
+    case OVFoodActionsBar::DuplicateFood:
+        m_foodController->duplicateFood();
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* OVAppController::makeMainContent(QWidget* journalView)
+{
+    m_searchField = new OVFoodsSearchField;
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setFixedWidth(searchFieldWidth);
+
+    m_foodsTableView = new OVFoodsTableView;
+    m_foodsTableView->setModel(m_foodsModel.get());
+    m_foodsTableView->setItemDelegateForColumn(OVFoodsTableModel::RelevanceColumn,
+                                               new OVRelevanceBarDelegate(m_foodsTableView));
+    m_searchField->setTableView(m_foodsTableView);
+    m_foodsView = new QWidget;
+    m_foodsView->setObjectName(QStringLiteral("foodsView"));
+    auto* foodsLayout = new QVBoxLayout(m_foodsView);
+    foodsLayout->setContentsMargins(0, 0, 0, 0);
+    foodsLayout->addWidget(m_foodsTableView);
+
+    m_contentStack = new QStackedWidget;
+    m_contentStack->addWidget(journalView);
+    m_contentStack->addWidget(m_foodsView);
+
+    m_foodActionsBar = new OVFoodActionsBar;
+    setCanEditFood(false);
+    setCanMakeFoodFromSelection(false);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addStretch();
+    searchRow->addWidget(m_searchField);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_contentStack, 1);
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->addWidget(m_foodActionsBar);
+    actionsRow->addStretch();
+    layout->addLayout(actionsRow);
+    return content;
+}
+
+void OVAppController::connectSearch()
+{
+    connect(m_searchField, &OVFoodsSearchField::searchTextChanged, this, &OVAppController::setSearchString);
+    connect(m_searchField, &OVFoodsSearchField::hideFoodsViewRequested, this, &OVAppController::hideFoodsView);
+    connect(m_searchField, &OVFoodsSearchField::didSelectObjectWithIndex, this,
+            &OVAppController::textFieldDidSelectObjectWithIndex);
+    connect(m_foodsTableView, &OVFoodsTableView::selectionDidChange, this,
+            &OVAppController::tableViewSelectionDidChange);
+    connect(m_foodActionsBar, &OVFoodActionsBar::segmentClicked, this, &OVAppController::runFoodAction);
+
+    m_journal->setSearchSelection([this] { return selectedFood(); });
+    connect(m_journal.get(), &OVJournalController::selectionChanged, this, &OVAppController::journalSelectionDidChange);
+    connect(m_journal.get(), &OVJournalController::searchFieldTintChanged, this,
+            [this] { m_searchField->setBgColor(m_journal->searchFieldTint()); });
+    connect(m_journal.get(), &OVJournalController::searchFieldFocusRequested, this, &OVAppController::focusSearchField);
+}
+
+// What the observer hub does when the search string changed.
+void OVAppController::searchStringChanged()
+{
+    // Before the main window is loaded there is no food list to show or hide.
+    if (!m_searchField)
+        return;
+    if (m_searchString.isEmpty()) {
+        hideFoodsView();
+        return;
+    }
+    searchFoods();
+    showFoodsView();
+}
+
+void OVAppController::journalSelectionDidChange()
+{
+    if (m_isInSearchMode)
+        return;
+    setCanEditFood(m_journal->canEditFood());
+    setCanMakeFoodFromSelection(m_journal->canMakeFoodFromSelection());
+}
+
 void OVAppController::setUpMenus()
 {
     QMenuBar* menuBar = m_mainWindow->menuBar();
@@ -535,10 +775,11 @@ void OVAppController::approveTermination()
     emit terminationApproved();
 }
 
+// Below the middle of the search field, which stands at the right end of the window: the bubble stays clear of
+// the meals' names at the journal's left.
 QPoint OVAppController::helpBubbleLocation() const
 {
-    const QWidget* journal = m_mainWindow->centralWidget();
-    return journal->mapTo(m_mainWindow.get(), QPoint(helpBubbleInset, helpBubbleInset));
+    return m_searchField->mapTo(m_mainWindow.get(), QPoint(m_searchField->width() / 2, m_searchField->height()));
 }
 
 QPoint OVAppController::advertisementLocation() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/OVFoodEditorHost.h"
 #include "journal/OVJournalSelection.h"
 #include "journal/OVLaunchSteps.h"
 #include "journal/OVObserverHub.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/AttachedPopover.h"
 
 #include <QDateTime>
+#include <QMainWindow>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -19,13 +21,19 @@
 
 class OVAccountPreferenceObserver;
 class OVChangesManager;
+class OVFoodActionsBar;
+class OVFoodController;
+class OVFoodSearchDriver;
+class OVFoodsSearchField;
+class OVFoodsTableModel;
+class OVFoodsTableView;
 class OVJournalController;
 class OVMeal;
 class OVUser;
 class OVUserManager;
 class QAction;
-class QMainWindow;
 class QSessionManager;
+class QStackedWidget;
 class QTimer;
 
 namespace store {
@@ -36,8 +44,9 @@ class UndoManager;
 
 // The application delegate and the controller of the main window: owner of the store stack, the change log and
 // the current user, runner of the launch and of the one quit routine, keeper of what the main window shows, and
-// the hub that turns changes of it into refreshes.
-class OVAppController : public QObject, public OVLaunchSteps, public OVObserverHub::Targets
+// the hub that turns changes of it into refreshes. While the search field holds a text, the food list of the
+// search takes the journal's place in the window.
+class OVAppController : public QObject, public OVLaunchSteps, public OVObserverHub::Targets, public OVFoodEditorHost
 {
     Q_OBJECT
 
@@ -71,14 +80,22 @@ public:
     bool previousInstallationFound() const;
     store::ObjectModel& managedObjectModel();
     store::StoreCoordinator& persistentStoreCoordinator();
-    store::ObjectContext* managedObjectContext();
+    store::ObjectContext* managedObjectContext() override;
     void saveAction();
     // Undo and Redo of the main window act on the store's records.
     store::UndoManager* windowWillReturnUndoManager();
 
     // Null until the launch built them.
-    QMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    QMainWindow* mainWindow() const override { return m_mainWindow.get(); }
     OVJournalController* journalController() const { return m_journal.get(); }
+    OVFoodsSearchField* searchField() const { return m_searchField; }
+    // The food list shown in place of the journal while searching, its table and the table's model.
+    QWidget* foodsView() const { return m_foodsView; }
+    OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
+    OVFoodsTableModel* foodsModel() const { return m_foodsModel.get(); }
+    OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
+    // The food editor, which the food actions open.
+    OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
     AttachedPopover* addFoodsHelpBubble() const { return m_addFoodsHelpBubble; }
     AttachedPopover* mobiqoAdWindow() const { return m_mobiqoAdWindow; }
@@ -95,6 +112,41 @@ public:
     OVMeal* selectedMeal() const;
     // Rebuilds the journal.
     void setSelectedMeal(OVMeal* meal) { m_selection.setSelectedMeal(meal); }
+
+    // The text of the search field; a change starts a search and shows the food list, an empty text hides it.
+    QString searchString() const { return m_searchString; }
+    void setSearchString(const QString& searchString) override;
+    // A new search for the search string; its first batch is in the food list when it returns.
+    void searchFoods();
+    const QList<OVFood*>& foundFoods() const;
+    float maximumRelevanceForFoundFoods() const;
+    bool moreSearchResultsAvailable() const;
+
+    bool isInSearchMode() const override { return m_isInSearchMode; }
+    void showFoodsView() override;
+    void hideFoodsView() override;
+    OVFood* selectedFood() const override;
+    void addFoodToTheTopOfTheSearchList(OVFood* food) override;
+    void removeFoodFromTheTopOfTheSearchList(OVFood* food) override;
+    void selectFoodInSearchList(OVFood* food) override;
+    void focusSearchField() override;
+    QList<OVConsumedFood*> selectedConsumedFoods() const override;
+    void deleteSelectedConsumedFoods() override;
+
+    // The food actions: editing, deleting and duplicating need one food, making a food needs a selection of
+    // consumed foods in the journal.
+    bool canEditFood() const { return m_canEditFood; }
+    void setCanEditFood(bool canEditFood);
+    bool canMakeFoodFromSelection() const { return m_canMakeFoodFromSelection; }
+    void setCanMakeFoodFromSelection(bool canMakeFoodFromSelection);
+    // The food list's selection changed: while it is shown, one selected food can be edited.
+    void tableViewSelectionDidChange();
+    // Return in the search field: the food list's selected food goes into the journal.
+    void textFieldDidSelectObjectWithIndex(int row);
+    // Back to the journal, then the selected food of the food list is added to it.
+    void addConsumedFood();
+    // Sends the food action of the bar's segment with that tag to the food editor; other tags do nothing.
+    void runFoodAction(int tag);
 
     void applicationDidFinishLaunching();
 
@@ -156,6 +208,10 @@ private:
     void forgetLaunchEdits() override;
 
     void setUpMenus();
+    QWidget* makeMainContent(QWidget* journalView);
+    void connectSearch();
+    void searchStringChanged();
+    void journalSelectionDidChange();
     void updateUndoActions();
     void userDataImportAlertEnded(int button);
     void importUserFromOwnCard();
@@ -176,6 +232,19 @@ private:
     OVProgressController m_progressController;
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<OVJournalController> m_journal;
+    std::unique_ptr<OVFoodSearchDriver> m_searchDriver;
+    std::unique_ptr<OVFoodsTableModel> m_foodsModel;
+    // Owned by the main window.
+    OVFoodsSearchField* m_searchField = nullptr;
+    QStackedWidget* m_contentStack = nullptr; // the journal or the food list
+    QWidget* m_foodsView = nullptr;
+    OVFoodsTableView* m_foodsTableView = nullptr;
+    OVFoodActionsBar* m_foodActionsBar = nullptr;
+    std::unique_ptr<OVFoodController> m_foodController;
+    QString m_searchString;
+    bool m_isInSearchMode = false;
+    bool m_canEditFood = false;
+    bool m_canMakeFoodFromSelection = false;
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;

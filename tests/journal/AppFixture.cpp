@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "model/OVFood.h"
+#include "model/OVFoodDatabase.h"
 #include "model/OVStoreStack.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -69,6 +71,20 @@ void AppFixture::allowSaves()
                               SQLite::OPEN_READWRITE);
     database.exec("DROP TRIGGER refuseUsers");
     database.exec("DROP TRIGGER refuseSettings");
+}
+
+void AppFixture::fileFoodsUnderTheUsDatabase()
+{
+    store::ObjectContext* context = m_controller->managedObjectContext();
+    store::ManagedObject* database = OVFoodDatabase::findFoodDatabaseWithId(1, context);
+    if (!database) {
+        database = context->insertObject(OVFoodDatabase::entityName);
+        database->setPrimitiveValue("identifier", 1);
+        database->setPrimitiveValue("databaseName", "USDA Food Database");
+    }
+    for (store::ManagedObject* food :
+         context->execute(store::FetchRequest(OVFood::entityName)).value_or(QList<store::ManagedObject*>()))
+        food->setPrimitiveValue("foodDatabase", QVariant::fromValue(database));
 }
 
 QString AppFixture::sampleFoodDatabaseFolder()

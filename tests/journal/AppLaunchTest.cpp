@@ -1,7 +1,11 @@
 #include "AppFixture.h"
 
+#include "journal/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVFirstRunTips.h"
+#include "journal/OVFoodsSearchField.h"
 #include "journal/OVHelpBubbleView.h"
+#include "journal/OVJournalController.h"
+#include "journal/OVJournalOutlineModel.h"
 #include "journal/OVLaunchSequence.h"
 #include "journal/OVLaunchSteps.h"
 #include "model/OVActivityType.h"
@@ -153,8 +157,20 @@ TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
     QMainWindow* window = controller.mainWindow();
     window->resize(1200, 800);
 
-    const QPoint journalCorner = window->centralWidget()->geometry().topLeft();
-    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(), journalCorner + QPoint(16, 16 + 2));
+    const QWidget* field = controller.searchField();
+    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(),
+              field->mapTo(window, QPoint(field->width() / 2, field->height() + 2)))
+        << "the bubble points at the search field from below";
+    const OVConsumedFoodsTableOutlineView* outline = controller.journalController()->outlineView();
+    const OVJournalOutlineModel* meals = controller.journalController()->outlineModel();
+    ASSERT_EQ(meals->rowCount(), 4);
+    for (int row = 0; row < meals->rowCount(); ++row) {
+        const QModelIndex name = meals->index(row, OVJournalOutlineModel::NameColumn);
+        QRect text = outline->visualRect(name);
+        text.setWidth(outline->fontMetrics().horizontalAdvance(name.data().toString()) + 30);
+        text.moveTopLeft(outline->viewport()->mapTo(window, text.topLeft()));
+        EXPECT_FALSE(controller.addFoodsHelpBubble()->geometry().intersects(text)) << "meal " << row;
+    }
     EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(), QPoint(1200 - 10 - 16, 32 + 25 + 2));
     EXPECT_TRUE(window->rect().contains(controller.mobiqoAdWindow()->geometry())) << "the bubble stays in the window";
 
