@@ -1,6 +1,7 @@
 #include "journal/OVAppController.h"
 
 #include "fooddatabases/OVActivityTypesImporter.h"
+#include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
 #include "journal/OVFirstRunTips.h"
 #include "journal/OVFoodActionsBar.h"
@@ -30,6 +31,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Presenter.h"
+#include "platform/foundation/Resources.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/OwnCard.h"
@@ -389,10 +391,19 @@ void OVAppController::importFnddsFiles()
     const QString folder =
         m_foodDatabaseFolder.isEmpty() ? OVFnddsImporter::shippedInputFolder() : m_foodDatabaseFolder;
     Error error;
-    if (OVFnddsImporter::importFnddsFilesFromDirectory(folder, managedObjectContext(), &error))
+    if (OVFnddsImporter::importFnddsFilesFromDirectory(folder, managedObjectContext(), &error) &&
+        fileUSFoodsUnderTheirDatabase(&error))
         return;
     Log::write(error.description());
     Presenter::shared().presentError(error, m_mainWindow.get());
+}
+
+bool OVAppController::fileUSFoodsUnderTheirDatabase(Error* error)
+{
+    // The shipped store has this done by its builder; without it no search would offer the foods just built.
+    OVDataImporter importer(managedObjectContext(), {.countryListPath = Resources::pathForResource(
+                                                         QStringLiteral("countries"), QStringLiteral("txt"))});
+    return importer.importCountryList(error) && importer.updateUSDAFoods(error) && importer.insertCustomFoodsDB(error);
 }
 
 void OVAppController::closeAddFoodsHelpBubble()

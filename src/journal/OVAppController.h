@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class Error;
 class OVAccountPreferenceObserver;
 class OVChangesManager;
 class OVFoodActionsBar;
@@ -169,6 +170,7 @@ public:
     void insertDefaultMeals();
     bool foodDatabaseEmpty();
     void importFnddsFiles();
+    bool fileUSFoodsUnderTheirDatabase(Error* error);
     void closeAddFoodsHelpBubble();
 
     void goToWebsite();

@@ -73,20 +73,6 @@ void AppFixture::allowSaves()
     database.exec("DROP TRIGGER refuseSettings");
 }
 
-void AppFixture::fileFoodsUnderTheUsDatabase()
-{
-    store::ObjectContext* context = m_controller->managedObjectContext();
-    store::ManagedObject* database = OVFoodDatabase::findFoodDatabaseWithId(1, context);
-    if (!database) {
-        database = context->insertObject(OVFoodDatabase::entityName);
-        database->setPrimitiveValue("identifier", 1);
-        database->setPrimitiveValue("databaseName", "USDA Food Database");
-    }
-    for (store::ManagedObject* food :
-         context->execute(store::FetchRequest(OVFood::entityName)).value_or(QList<store::ManagedObject*>()))
-        food->setPrimitiveValue("foodDatabase", QVariant::fromValue(database));
-}
-
 QString AppFixture::sampleFoodDatabaseFolder()
 {
     return TestData::path("fooddatabases/us-fndds-sample");

@@ -38,10 +38,6 @@ protected:
     void refuseSaves();
     void allowSaves();
 
-    // Files every food of the running application under the US database (identifier 1), so that the text search
-    // offers them: the databank a launch builds from the US files belongs to no database.
-    void fileFoodsUnderTheUsDatabase();
-
     static QString sampleFoodDatabaseFolder();
     QString defaultsFile() const;
     QString applicationSupportFolder() const;

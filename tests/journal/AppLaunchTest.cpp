@@ -2,6 +2,7 @@
 
 #include "journal/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVFirstRunTips.h"
+#include "journal/OVFoodSearchDriver.h"
 #include "journal/OVFoodsSearchField.h"
 #include "journal/OVHelpBubbleView.h"
 #include "journal/OVJournalController.h"
@@ -86,6 +87,9 @@ TEST_F(AppFixture, AFirstStartOpensAWorkingJournalOnAStoreItFilledItself)
     EXPECT_TRUE(log.lines().contains("Default meals inserted."));
     EXPECT_EQ(savedRowCount("Meal"), 4) << "the default meals are saved at once";
     EXPECT_GT(countInContext(OVFood::entityName), 0) << "the US food databank is built";
+    EXPECT_EQ(OVFoodSearchDriver::allFoods(controller.managedObjectContext()).size(),
+              countInContext(OVFood::entityName))
+        << "every food built is offered by the search";
     EXPECT_GT(countInContext(OVActivityType::entityName), 0);
 
     ASSERT_NE(controller.currentUser(), nullptr) << "a store without users gets its administrator";

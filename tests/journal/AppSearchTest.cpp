@@ -32,7 +32,6 @@ public:
     {
         AppFixture::SetUp();
         launch();
-        fileFoodsUnderTheUsDatabase();
         field()->setFocus();
     }
 
