@@ -33,6 +33,37 @@ bool belongsToWord(char32_t character)
     return QChar::isLetterOrNumber(character) || QChar::isMark(character);
 }
 
+bool isAscii(QChar character)
+{
+    return character.unicode() < 0x80;
+}
+
+bool isAsciiUpper(QChar character)
+{
+    return character >= u'A' && character <= u'Z';
+}
+
+// For ASCII text, which is already composed, the folded form.
+QChar asciiLower(QChar character)
+{
+    return isAsciiUpper(character) ? QChar(character.unicode() + (u'a' - u'A')) : character;
+}
+
+// Where the word first occurs in the folded form of an ASCII text, found without building that form: most names
+// are ASCII, and most of them do not match.
+qsizetype indexInFoldedAscii(QStringView text, QStringView word)
+{
+    const qsizetype lastStart = text.size() - word.size();
+    for (qsizetype start = 0; start <= lastStart; ++start) {
+        qsizetype matched = 0;
+        while (matched < word.size() && asciiLower(text[start + matched]) == word[matched])
+            ++matched;
+        if (matched == word.size())
+            return start;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(QList<OVFood*> foods, const QString& query)
@@ -98,10 +129,9 @@ QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, qsizetype nameCount, f
     QList<OVFood*> matches;
     while (phase.nextIndex < nameCount && matches.size() < count) {
         const Name name = nameAt(phase.nextIndex++);
-        if (name.food->searchHit())
-            continue;
+        // Scored first: a name that does not match spares the store the look-up of the hit.
         const float score = scoreForString(name.text, m_searchWords);
-        if (score > 0) {
+        if (score > 0 && !name.food->searchHit()) {
             name.food->setRelevance(score * relevanceFactor);
             name.food->setSearchHit(true);
             matches.append(name.food);
@@ -139,10 +169,13 @@ float OVFoodSearch::scoreForString(const QString& text, const QStringList& words
 {
     if (text.isEmpty() || words.isEmpty())
         return 0;
-    const QString folded = foldedText(text);
+    // An ASCII text is searched as it is, folded letter by letter; it keeps its length when folded.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), isAscii);
+    const QString searched = ascii ? text : foldedText(text);
     float score = 0;
     for (qsizetype index = 0; index < words.size(); ++index) {
-        const qsizetype position = folded.indexOf(words.at(index));
+        const qsizetype position =
+            ascii ? indexInFoldedAscii(searched, words.at(index)) : searched.indexOf(words.at(index));
         if (position < 0)
             return 0;
         if (index == 0 && position == 0)
@@ -151,26 +184,22 @@ float OVFoodSearch::scoreForString(const QString& text, const QStringList& words
             score += 10;
         score = position == 0 ? score + 10 : float(double(score) + 10.0 / double(position));
     }
-    return score + float(1000 / folded.size());
+    return score + float(1000 / searched.size());
 }
 
 // QString::toLower() takes about a microsecond for a name of 40 letters, more than all the rest of a search per
 // name: text in plain ASCII, which is already composed, is lower-cased here.
 QString OVFoodSearch::foldedText(const QString& text)
 {
-    const auto isAscii = [](QChar character) { return character.unicode() < 0x80; };
     if (!std::all_of(text.cbegin(), text.cend(), isAscii))
         return text.normalized(QString::NormalizationForm_C).toLower();
-    const auto isUpper = [](QChar character) { return character >= u'A' && character <= u'Z'; };
-    const qsizetype firstUpper = std::find_if(text.cbegin(), text.cend(), isUpper) - text.cbegin();
+    const qsizetype firstUpper = std::find_if(text.cbegin(), text.cend(), isAsciiUpper) - text.cbegin();
     if (firstUpper == text.size())
         return text;
     QString folded = text;
     QChar* characters = folded.data();
-    for (qsizetype index = firstUpper; index < folded.size(); ++index) {
-        if (isUpper(characters[index]))
-            characters[index] = QChar(characters[index].unicode() + (u'a' - u'A'));
-    }
+    for (qsizetype index = firstUpper; index < folded.size(); ++index)
+        characters[index] = asciiLower(characters[index]);
     return folded;
 }
 

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                               QString::fromUtf8("bru\u0302le\u0301e"), 10 + 10.0f / 6 + 83},
                     ScoreCase{"DecomposedCapitalInTheName", QString::fromUtf8("E\u0301clair au chocolat"),
                               QString::fromUtf8("ÉCLAIR"), 120 + 55},
+                    ScoreCase{"AccentedWordNotInAPlainName", "Creme brulee", QString::fromUtf8("crème"), 0},
                     ScoreCase{"QueryOfPunctuationOnly", "apple juice", " -- !", 0},
                     ScoreCase{"EmptyName", "", "apple", 0}),
     [](const testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
