@@ -40,9 +40,17 @@ QVariant record(store::ManagedObject* object)
     return QVariant::fromValue(object);
 }
 
-QString text(const RBTable& table, int row, const QString& column)
+// The columns are looked up once per table, not once per row.
+int columnOf(const RBTable& table, const QString& column)
 {
-    return table.entryInRow(row, column).value_or(QString());
+    const int index = table.indexForColumn(column);
+    OV_ASSERT(index >= 0, QStringLiteral("Column not found."));
+    return index;
+}
+
+QString text(const RBTable::Row& entries, int column)
+{
+    return entries.at(column).value_or(QString());
 }
 
 // Units of micrograms ("mcg", "mcg_RAE", "mcg_DFE") are written with the micro sign; others stay as they are.
@@ -224,17 +232,21 @@ bool OVFnddsImporter::readFiles(Error* error)
 
 QSet<QString> OVFnddsImporter::foodCodesOfFoodFile() const
 {
+    const RBTable& table = *m_mainFoodDescriptions;
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
     QSet<QString> codes;
-    for (int row = 0; row < m_mainFoodDescriptions->numberOfRows(); ++row)
-        codes.insert(text(*m_mainFoodDescriptions, row, foodCodeColumn));
+    codes.reserve(table.numberOfRows());
+    for (int row = 0; row < table.numberOfRows(); ++row)
+        codes.insert(text(table.entriesForRow(row), foodCodeIndex));
     return codes;
 }
 
 bool OVFnddsImporter::checkFoodCodes(const RBTable& table, const QString& fileName, const QSet<QString>& known,
                                      Error* error) const
 {
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString foodCode = text(table, row, foodCodeColumn);
+        const QString foodCode = text(table.entriesForRow(row), foodCodeIndex);
         if (!known.contains(foodCode)) {
             const QString path = QDir(m_directoryPath).filePath(fileName);
             return OVImportError::fail(error, OVImportError::UnknownFoodCode,
@@ -258,11 +270,13 @@ void OVFnddsImporter::importFoodsAndMainFoodDescriptions()
     const RBTable& table = *m_mainFoodDescriptions;
     m_foods.reserve(table.numberOfRows());
     m_foodForFoodCode.reserve(table.numberOfRows());
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
+    const int mainFoodDescriptionIndex = columnOf(table, QStringLiteral("mainFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString foodCode = text(table, row, foodCodeColumn);
+        const RBTable::Row& entries = table.entriesForRow(row);
+        const QString foodCode = text(entries, foodCodeIndex);
         store::ManagedObject* description = insert(QStringLiteral("MainFoodDescription"));
-        description->setPrimitiveValue(QStringLiteral("mainFoodDescription"),
-                                       text(table, row, QStringLiteral("mainFoodDescription")));
+        description->setPrimitiveValue(QStringLiteral("mainFoodDescription"), text(entries, mainFoodDescriptionIndex));
         auto* food = static_cast<OVFood*>(insert(OVFood::entityName));
         food->setPrimitiveValue(QStringLiteral("foodCode"), NumberParsing::leadingInt64(foodCode));
         food->setPrimitiveValue(QStringLiteral("mainFoodDescription"), record(description));
@@ -274,8 +288,12 @@ void OVFnddsImporter::importFoodsAndMainFoodDescriptions()
 void OVFnddsImporter::importAdditionalFoodDescriptions()
 {
     const RBTable& table = *m_additionalFoodDescriptions;
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
+    const int sequenceNumberIndex = columnOf(table, sequenceNumberColumn);
+    const int additionalFoodDescriptionIndex = columnOf(table, QStringLiteral("additionalFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString foodCode = text(table, row, foodCodeColumn);
+        const RBTable::Row& entries = table.entriesForRow(row);
+        const QString foodCode = text(entries, foodCodeIndex);
         OVFood* food = m_foodForFoodCode.value(foodCode);
         if (!food) {
             Log::write(QStringLiteral("additional description of food code '%1' has no food and will be skipped.")
@@ -284,9 +302,9 @@ void OVFnddsImporter::importAdditionalFoodDescriptions()
         }
         store::ManagedObject* description = insert(QStringLiteral("AdditionalFoodDescription"));
         description->setPrimitiveValue(QStringLiteral("additionalFoodDescription"),
-                                       text(table, row, QStringLiteral("additionalFoodDescription")));
+                                       text(entries, additionalFoodDescriptionIndex));
         description->setPrimitiveValue(sequenceNumberColumn,
-                                       NumberParsing::leadingInt64(text(table, row, sequenceNumberColumn)));
+                                       NumberParsing::leadingInt64(text(entries, sequenceNumberIndex)));
         description->setPrimitiveValue(QStringLiteral("food"), record(food));
     }
 }
@@ -296,17 +314,22 @@ void OVFnddsImporter::importNutrientDescriptions()
     const RBTable& table = *m_nutrientDescriptions;
     const QHash<QString, QString>& keys = nutrientCodeToNutrientValuesKeyMapping();
     const QHash<QString, QString>& names = nutrientCodeToNutrientDescriptionMapping();
+    const int nutrientCodeIndex = columnOf(table, nutrientCodeColumn);
+    const int tagNameIndex = columnOf(table, QStringLiteral("tagName"));
+    const int unitIndex = columnOf(table, QStringLiteral("unit"));
+    const int decimalsIndex = columnOf(table, QStringLiteral("decimals"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString code = text(table, row, nutrientCodeColumn);
+        const RBTable::Row& entries = table.entriesForRow(row);
+        const QString code = text(entries, nutrientCodeIndex);
         if (!keys.contains(code))
             continue;
         store::ManagedObject* description = insert(QStringLiteral("NutrientDescription"));
         description->setPrimitiveValue(QStringLiteral("nutrientCode"), NumberParsing::leadingInt64(code));
         description->setPrimitiveValue(QStringLiteral("nutrientDescription"), names.value(code));
-        description->setPrimitiveValue(QStringLiteral("tagName"), text(table, row, QStringLiteral("tagName")));
-        description->setPrimitiveValue(QStringLiteral("unit"), unitFromFile(text(table, row, QStringLiteral("unit"))));
+        description->setPrimitiveValue(QStringLiteral("tagName"), text(entries, tagNameIndex));
+        description->setPrimitiveValue(QStringLiteral("unit"), unitFromFile(text(entries, unitIndex)));
         description->setPrimitiveValue(QStringLiteral("decimals"),
-                                       NumberParsing::leadingInt(text(table, row, QStringLiteral("decimals"))));
+                                       NumberParsing::leadingInt(text(entries, decimalsIndex)));
         description->setPrimitiveValue(QStringLiteral("nutrientValuesKey"), keys.value(code));
     }
 }
@@ -314,15 +337,17 @@ void OVFnddsImporter::importNutrientDescriptions()
 void OVFnddsImporter::importFoodPortionDescriptions()
 {
     const RBTable& table = *m_foodPortionDescriptions;
+    const int portionCodeIndex = columnOf(table, portionCodeColumn);
+    const int portionDescriptionIndex = columnOf(table, QStringLiteral("portionDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString codeText = text(table, row, portionCodeColumn);
+        const RBTable::Row& entries = table.entriesForRow(row);
+        const QString codeText = text(entries, portionCodeIndex);
         const qint64 portionCode = NumberParsing::leadingInt64(codeText);
         if (portionCode < lowestPortionCode || portionCode > highestPortionCode)
             continue;
         auto* description = static_cast<OVFoodPortionDescription*>(insert(OVFoodPortionDescription::entityName));
-        description->setPrimitiveValue(
-            QStringLiteral("foodPortionDescription"),
-            portionNameFromDescription(text(table, row, QStringLiteral("portionDescription"))));
+        description->setPrimitiveValue(QStringLiteral("foodPortionDescription"),
+                                       portionNameFromDescription(text(entries, portionDescriptionIndex)));
         description->setPrimitiveValue(portionCodeColumn, portionCode);
         m_foodPortionDescriptionForPortionCode.insert(codeText, description);
     }
@@ -331,15 +356,20 @@ void OVFnddsImporter::importFoodPortionDescriptions()
 void OVFnddsImporter::importFoodPortions()
 {
     const RBTable& table = *m_foodPortions;
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
+    const int sequenceNumberIndex = columnOf(table, sequenceNumberColumn);
+    const int portionCodeIndex = columnOf(table, portionCodeColumn);
+    const int portionWeightIndex = columnOf(table, QStringLiteral("portionWeight"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString portionCode = text(table, row, portionCodeColumn);
+        const RBTable::Row& entries = table.entriesForRow(row);
+        const QString portionCode = text(entries, portionCodeIndex);
         OVFoodPortionDescription* description = m_foodPortionDescriptionForPortionCode.value(portionCode);
         if (!description) {
             Log::write(
                 QStringLiteral("food portion with code '%1' has no description and will be skipped.").arg(portionCode));
             continue;
         }
-        const QString weightText = text(table, row, QStringLiteral("portionWeight"));
+        const QString weightText = text(entries, portionWeightIndex);
         const float weight = NumberParsing::leadingFloat(weightText);
         if (weight < 0)
             Log::write(
@@ -347,10 +377,9 @@ void OVFnddsImporter::importFoodPortions()
         store::ManagedObject* portion = insert(QStringLiteral("FoodPortion"));
         portion->setPrimitiveValue(QStringLiteral("defaultAmount"), 1.0f);
         portion->setPrimitiveValue(QStringLiteral("portionWeight"), weight);
-        portion->setPrimitiveValue(sequenceNumberColumn,
-                                   NumberParsing::leadingInt(text(table, row, sequenceNumberColumn)));
+        portion->setPrimitiveValue(sequenceNumberColumn, NumberParsing::leadingInt(text(entries, sequenceNumberIndex)));
         portion->setPrimitiveValue(QStringLiteral("food"),
-                                   record(m_foodForFoodCode.value(text(table, row, foodCodeColumn))));
+                                   record(m_foodForFoodCode.value(text(entries, foodCodeIndex))));
         portion->setPrimitiveValue(QStringLiteral("foodPortionDescription"), record(description));
     }
 }
@@ -361,7 +390,9 @@ void OVFnddsImporter::importNutrientValues()
     const QStringList& keys = OVNutrientKeys::allKeys();
     // A key without a value for the food keeps the declared 0: a missing cell, and a key no food has a value for,
     // which has no column at all.
+    const int foodCodeIndex = columnOf(table, foodCodeColumn);
     QList<int> columnOfKey;
+    columnOfKey.reserve(keys.size());
     for (const QString& key : keys)
         columnOfKey.append(table.indexForColumn(key));
     for (int row = 0; row < table.numberOfRows(); ++row) {
@@ -373,7 +404,7 @@ void OVFnddsImporter::importNutrientValues()
                 values->setPrimitiveValue(keys.at(index), NumberParsing::leadingFloat(*entries.at(column)));
         }
         values->setPrimitiveValue(QStringLiteral("food"),
-                                  record(m_foodForFoodCode.value(text(table, row, foodCodeColumn))));
+                                  record(m_foodForFoodCode.value(text(entries, foodCodeIndex))));
     }
 }
 

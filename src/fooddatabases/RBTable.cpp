@@ -34,6 +34,39 @@ bool holdsNullMarker(const RBTable::Row& row)
     return std::any_of(row.begin(), row.end(), [](const RBTable::Entry& entry) { return !entry.has_value(); });
 }
 
+// The line with every "~" deleted: the line itself when it has none, otherwise `buffer` refilled, which keeps its
+// capacity from line to line.
+QStringView withoutTildes(QStringView line, QString& buffer)
+{
+    if (std::find(line.begin(), line.end(), u'~') == line.end()) // cheaper than contains() on a short line
+        return line;
+    buffer.resize(0);
+    for (QStringView part : QStringTokenizer(line, u'~', Qt::SkipEmptyParts))
+        buffer.append(part);
+    return buffer;
+}
+
+// Calls `visit` with each part of `text`, the same parts QStringView::split(separator) gives with empty parts kept,
+// without building a list of them.
+template <typename Visit> void forEachPart(QStringView text, QStringView separator, Visit visit)
+{
+    // Fields are short, so the call overhead of QStringView::indexOf() outweighs the search for one character.
+    const auto find = [text, separator](qsizetype from) -> qsizetype {
+        if (separator.size() != 1)
+            return text.indexOf(separator, from);
+        const auto found = std::find(text.begin() + from, text.end(), separator.front());
+        return found == text.end() ? -1 : found - text.begin();
+    };
+    qsizetype start = 0;
+    qsizetype skip = 0; // an empty separator matches before every character, but only once at each place
+    for (qsizetype end = find(0); end != -1; end = find(start + skip)) {
+        visit(text.sliced(start, end - start));
+        start = end + separator.size();
+        skip = separator.isEmpty() ? 1 : 0;
+    }
+    visit(text.sliced(start));
+}
+
 } // namespace
 
 RBTable::RBTable(QString name, const QStringList& columns)
@@ -93,15 +126,16 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error)
                     {{QStringLiteral("path"), path}, {QStringLiteral("line"), badLine}});
 
     // Only the line feed ends a line: a carriage return before it stays in the line's last field.
+    QString lineBuffer;
     int lineNumber = 0;
     int imported = 0;
-    for (QStringView line : QStringTokenizer(*text, u'\n')) {
-        Row fields = fieldsOfLine(line, ++lineNumber);
+    forEachPart(*text, u"\n", [&](QStringView line) {
+        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer);
         if (fields.empty())
-            continue;
+            return;
         m_tableContents.push_back(std::move(fields));
         ++imported;
-    }
+    });
 
     Log::write(QStringLiteral("\nImport successful. Imported %1 entries.").arg(imported));
     return true;
@@ -109,33 +143,39 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error)
 
 RBTable::Row RBTable::entriesFromString(const QString& line) const
 {
-    return fieldsOfLine(line, 0);
+    QString lineBuffer;
+    return fieldsOfLine(line, 0, lineBuffer);
 }
 
-RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber) const
+RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer) const
 {
-    QString withoutTildes;
-    if (line.contains(u'~')) {
-        withoutTildes = line.toString().remove(u'~');
-        line = withoutTildes;
-    }
+    line = withoutTildes(line, lineBuffer);
     if (line.isEmpty())
         return {};
 
-    const QList<QStringView> fields = line.split(m_separator);
-    if (fields.size() != numberOfColumns()) {
+    // Fields beyond the column count are only counted: the line is discarded anyway. A field that repeats the one
+    // above it (codes and dates do, row after row) shares that text instead of allocating its own.
+    const qsizetype columnCount = numberOfColumns();
+    const Row* above = m_tableContents.empty() ? nullptr : &m_tableContents.back();
+    qsizetype fieldCount = 0;
+    Row row;
+    row.reserve(columnCount);
+    forEachPart(line, m_separator, [&](QStringView field) {
+        if (++fieldCount > columnCount)
+            return;
+        // Rows handed out by entriesForRow() may have been resized, so the row above is not trusted to be full.
+        const Entry* same = above && row.size() < above->size() ? &(*above)[row.size()] : nullptr;
+        if (same && same->has_value() && **same == field)
+            row.push_back(*same);
+        else
+            row.emplace_back(field.toString());
+    });
+    if (fieldCount != columnCount) {
         const QString where = lineNumber > 0 ? QStringLiteral("line %1").arg(lineNumber) : QStringLiteral("a line");
-        Log::write(QStringLiteral("Discarded %1: expected %2 fields, read %3.")
-                       .arg(where)
-                       .arg(numberOfColumns())
-                       .arg(fields.size()));
+        Log::write(
+            QStringLiteral("Discarded %1: expected %2 fields, read %3.").arg(where).arg(columnCount).arg(fieldCount));
         return {};
     }
-
-    Row row;
-    row.reserve(fields.size());
-    for (QStringView field : fields)
-        row.emplace_back(field.toString());
     return row;
 }
 
@@ -222,11 +262,18 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
         return columnNamesMapping.value(code, code);
     };
 
+    // Each code is renamed once; the second pass then finds its column with one lookup.
     QStringList newColumns{keyColumn};
     QSet<QString> collected;
     collected.reserve(initialColumnNameCapacity);
+    QHash<QString, int> columnForCode;
+    columnForCode.reserve(initialColumnNameCapacity);
     for (const Row& row : m_tableContents) {
-        const QString name = columnNameForCode(requireText(row.at(codeIndex)));
+        const QString& code = requireText(row.at(codeIndex));
+        if (columnForCode.contains(code))
+            continue;
+        columnForCode.insert(code, -1);
+        const QString name = columnNameForCode(code);
         if (!collected.contains(name)) {
             collected.insert(name);
             newColumns.append(name);
@@ -235,16 +282,28 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
     Log::write(QStringLiteral("Count: %1. ColumnNames: (%2)").arg(newColumns.size()).arg(newColumns.join(u", ")));
 
     RBTable expanded(m_name, newColumns);
+    for (auto column = columnForCode.begin(); column != columnForCode.end(); ++column)
+        column.value() = expanded.indexForExistingColumn(columnNameForCode(column.key()));
+    const int expandedKeyIndex = expanded.indexForExistingColumn(keyColumn);
+
+    // The rows of one key usually follow each other, so the previous key is tried before the lookup.
     QHash<QString, int> rowForKey;
     rowForKey.reserve(initialRowCapacity);
+    const QString* previousKey = nullptr;
+    int previousRow = -1;
     for (const Row& row : m_tableContents) {
         const QString& key = requireText(row.at(keyIndex));
-        auto found = rowForKey.constFind(key);
-        if (found == rowForKey.constEnd()) {
-            found = rowForKey.insert(key, expanded.addRow());
-            expanded.replaceEntryInRow(*found, keyColumn, key);
+        if (!previousKey || *previousKey != key) {
+            auto found = rowForKey.constFind(key);
+            if (found == rowForKey.constEnd()) {
+                found = rowForKey.insert(key, expanded.addRow());
+                expanded.m_tableContents.back().at(expandedKeyIndex) = key;
+            }
+            previousKey = &key;
+            previousRow = *found;
         }
-        expanded.replaceEntryInRow(*found, columnNameForCode(requireText(row.at(codeIndex))), row.at(valueIndex));
+        expanded.m_tableContents[previousRow].at(columnForCode.value(requireText(row.at(codeIndex)))) =
+            row.at(valueIndex);
     }
 
     const auto rowsWithNullEntries =

@@ -90,8 +90,9 @@ public:
 
 private:
     static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
-    // `lineNumber` is 1-based, or 0 when the line does not come from a file.
-    Row fieldsOfLine(QStringView line, int lineNumber) const;
+    // `lineNumber` is 1-based, or 0 when the line does not come from a file. `lineBuffer` is scratch space that
+    // the caller may hand in again for the next line.
+    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer) const;
     int indexForExistingColumn(const QString& column) const;
 
     QString m_name;
