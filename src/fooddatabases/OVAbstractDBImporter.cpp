@@ -86,11 +86,10 @@ OVAbstractDBImporter::readFoodAndValueFiles(const FoodAndValueFiles& files, Erro
     const QString nameColumn = QStringLiteral("name") + m_crtLanguage;
     if (foodTable.indexForColumn(nameColumn) < 0) {
         const QString path = QDir(m_directoryPath).filePath(files.foodFileName);
-        if (error)
-            *error = Error(
-                QStringLiteral("Orvella"), noNamesInLanguageErrorCode,
-                QStringLiteral("The file “%1” holds no food names in the language “%2”.").arg(path, m_crtLanguage),
-                {{QStringLiteral("path"), path}, {QStringLiteral("language"), m_crtLanguage}});
+        OVImportError::fail(
+            error, OVImportError::NoNamesInLanguage,
+            QStringLiteral("The file “%1” holds no food names in the language “%2”.").arg(path, m_crtLanguage),
+            {{QStringLiteral("path"), path}, {QStringLiteral("language"), m_crtLanguage}});
         return std::nullopt;
     }
     RBTable valueTable(QStringLiteral("nutrientValues"), files.valueFileColumns);

@@ -28,11 +28,9 @@ class RBTable;
 class OVAbstractDBImporter
 {
 public:
-    // A food file without names in the requested language, in the domain "Orvella" (user info "path" and
-    // "language"). A missing folder is OVImportError::FolderNotFound; a file that is missing, unreadable or not
-    // valid UTF-8 gives the error of RBTable::importContentsFromFile(), which names the file (and the line of the
-    // first invalid byte).
-    static constexpr int noNamesInLanguageErrorCode = 20;
+    // Errors: a missing folder is OVImportError::FolderNotFound, a food file without names in the requested
+    // language OVImportError::NoNamesInLanguage; a file that is missing, unreadable or not valid UTF-8 gives the
+    // error of RBTable::importContentsFromFile(), which names the file (and the line of the first invalid byte).
 
     virtual ~OVAbstractDBImporter();
 

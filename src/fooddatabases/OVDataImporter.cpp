@@ -3,15 +3,13 @@
 #include "fooddatabases/OVBulkImportScope.h"
 #include "fooddatabases/OVImportError.h"
 #include "fooddatabases/RBTable.h"
-#include "model/EntityIdUtil.h"
 #include "model/OVCompany.h"
 #include "model/OVCountry.h"
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
 #include "model/OVMeal.h"
 #include "model/OVNutrientValues.h"
-#include "model/OVSettings.h"
-#include "model/OVUser.h"
+#include "model/OVUserManager.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberParsing.h"
@@ -155,12 +153,7 @@ void OVDataImporter::logCountries() const
 bool OVDataImporter::insertDefaultUser(Error* error)
 {
     const OVBulkImportScope bulkImport(m_context);
-    // Without a mark the first id handed out would be 0; the administrator is user 1.
-    if (EntityIdUtil::getInt(EntityIdUtil::userIdKey, m_context) < 0)
-        OVSettings::putInt(EntityIdUtil::userIdKey, 0, m_context);
-    OVUser* user = OVUser::insertNewUserIntoMOC(m_context);
-    user->setPrimitiveValue(QStringLiteral("isAdmin"), true);
-    user->setPrimitiveValue(QStringLiteral("password"), QStringLiteral(""));
+    OVUserManager::insertAdministrator(m_context);
     return save(error);
 }
 

@@ -297,7 +297,8 @@ void OVAppController::registerNotifications()
 
 void OVAppController::expandJournal()
 {
-    // The rebuild opens every meal of the day.
+    // Rebuilt, not only expanded: the default meals may have come after the day was selected, and the outline
+    // reads only the rebuilt cache. The rebuild opens every meal of the day.
     updateConsumedFoodsFilterPredicate();
 }
 

@@ -371,7 +371,7 @@ void OVFoodController::insertPortion()
     food->setMainDescription(food->mainDescription());
     if (OVChangesManager* changes = changesManager())
         changes->logInsertedChange(QString::number(portion->portionCode()), OVFoodPortion::entityName, portion);
-    logUpdatedFoodChange(food);
+    food->logPortionsChanged();
     m_portions.rearrangeObjects();
 }
 
@@ -392,19 +392,7 @@ void OVFoodController::removePortion()
     if (OVChangesManager* changes = changesManager())
         changes->logDeletedChange(portion->portionCode(), OVFoodPortion::entityName,
                                   QVariantMap{{QStringLiteral("foodCode"), food->foodCode()}});
-    logUpdatedFoodChange(food);
+    food->logPortionsChanged();
     context()->deleteObject(portion);
     m_portions.rearrangeObjects();
-}
-
-void OVFoodController::logUpdatedFoodChange(OVFood* food)
-{
-    // Attribute changes of an own food are logged by the record itself.
-    OVChangesManager* changes = changesManager();
-    if (!food->isDefault() || !changes)
-        return;
-    Change change(Change::Updated, Utils::getEntityIdString(food->foodCode()),
-                  OVEntityTypeMapper::sharedEntityTypeMapper().entityTypeForClass(OVFood::entityName));
-    change.setRecord(food);
-    changes->logChange(std::move(change));
 }

@@ -86,7 +86,6 @@ private:
     void updateTotalNutrientValues(OVFood* food, const QList<OVConsumedFood*>& consumedFoods, double grams);
     void updateNutrientValuesFromBuffer();
     void foodMayNotBeEditedAlertDidEnd(int button);
-    void logUpdatedFoodChange(OVFood* food);
     // Asks the user for grams above 0.
     void refuseGrams();
 

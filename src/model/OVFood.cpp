@@ -501,16 +501,21 @@ OVFoodPortion* OVFood::addFoodPortionWithPortionDescription(const QString& name,
     portion->setPrimitiveValue(QStringLiteral("portionWeight"), portionWeight);
     portion->setPrimitiveValue(QStringLiteral("sequenceNumber"), lastSequenceNumber + 1);
     portion->setPrimitiveValue(QStringLiteral("food"), record(this));
-    if (OVChangesManager* manager = OVChangesManager::forContext(context())) {
+    if (OVChangesManager* manager = OVChangesManager::forContext(context()))
         manager->logInsertedChange(QString::number(portionCode), OVFoodPortion::entityName, portion);
-        if (isDefault()) {
-            Change update(Change::Updated, Utils::getEntityIdString(foodCode()),
-                          OVEntityTypeMapper::sharedEntityTypeMapper().entityTypeForClass(entityName));
-            update.setRecord(this);
-            manager->logChange(std::move(update));
-        }
-    }
+    logPortionsChanged();
     return portion;
+}
+
+void OVFood::logPortionsChanged()
+{
+    OVChangesManager* manager = OVChangesManager::forContext(context());
+    if (!isDefault() || !manager)
+        return;
+    Change update(Change::Updated, Utils::getEntityIdString(foodCode()),
+                  OVEntityTypeMapper::sharedEntityTypeMapper().entityTypeForClass(entityName));
+    update.setRecord(this);
+    manager->logChange(std::move(update));
 }
 
 void OVFood::updateFromFood(const OVFood* food)

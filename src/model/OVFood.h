@@ -107,6 +107,8 @@ public:
     // A new portion after the present ones, preset to one portion; recorded as inserted, and for a database food
     // as an update of the food.
     OVFoodPortion* addFoodPortionWithPortionDescription(const QString& name, float portionWeight, qint64 portionCode);
+    // A database food whose portions changed is recorded as updated (an own food's changes record themselves).
+    void logPortionsChanged();
     // This food's name, portions (replaced by copies of the source's) and nutrient values become the source's.
     void updateFromFood(const OVFood* food);
 

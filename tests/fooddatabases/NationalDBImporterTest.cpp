@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 OVImportError::FolderNotFound, "", 0},
                     // The Swiss file names its foods in German, French and Italian only.
                     FailureCase{"SwissNamesMissingForLanguage", &makeSwiss, "swiss/good", "English",
-                                OVAbstractDBImporter::noNamesInLanguageErrorCode, "tblFoodsFIXED.txt", 0}),
+                                OVImportError::NoNamesInLanguage, "tblFoodsFIXED.txt", 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NationalDBImporterTest, StopsWithAnAssertionWithoutAContext)

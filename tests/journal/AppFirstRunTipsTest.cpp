@@ -23,7 +23,8 @@ struct HelpBubbleCase
     friend void PrintTo(const HelpBubbleCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
-class AppHelpBubbleTipTest : public testing::TestWithParam<HelpBubbleCase>
+// The counters live in user defaults of their own, in a temporary folder.
+template <typename Case> class TipCounterTest : public testing::TestWithParam<Case>
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
@@ -31,6 +32,8 @@ protected:
     QTemporaryDir m_folder;
     UserDefaults m_defaults{m_folder.filePath("defaults.conf")};
 };
+
+using AppHelpBubbleTipTest = TipCounterTest<HelpBubbleCase>;
 
 TEST_P(AppHelpBubbleTipTest, TheLaunchChoosesTheBubbleAndCountsTheTip)
 {
@@ -65,14 +68,7 @@ struct AdvertisementCase
     friend void PrintTo(const AdvertisementCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
-class AppAdvertisementTipTest : public testing::TestWithParam<AdvertisementCase>
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
-
-    QTemporaryDir m_folder;
-    UserDefaults m_defaults{m_folder.filePath("defaults.conf")};
-};
+using AppAdvertisementTipTest = TipCounterTest<AdvertisementCase>;
 
 TEST_P(AppAdvertisementTipTest, TheAdvertisementComesAtTheFirstThreeLaunches)
 {

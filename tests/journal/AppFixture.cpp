@@ -1,7 +1,5 @@
 #include "AppFixture.h"
 
-#include "model/OVFood.h"
-#include "model/OVFoodDatabase.h"
 #include "model/OVStoreStack.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
