@@ -75,6 +75,7 @@ void DeletionPlan::nullify(ManagedObject* record, int slot, ManagedObject* desti
 
 void DeletionPlan::takeAway()
 {
+    m_context.noteStoredChange();
     for (ManagedObject* record : m_removed) {
         if (record->m_state == ManagedObject::State::Inserted) {
             m_context.m_inserted.remove(record);
@@ -90,6 +91,7 @@ void DeletionPlan::takeAway()
 
 void DeletionPlan::restore()
 {
+    m_context.noteStoredChange();
     for (ManagedObject* record : m_removed) {
         if (record->m_state == ManagedObject::State::Deleted) {
             m_context.m_deleted.remove(record);

@@ -398,6 +398,8 @@ void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify
     if (m_state == State::Inserted && (!notify || insertedInOpenUndoGroup())) {
         // Nothing to compare with: no undo of its own, no saved value.
         m_values[slot] = value;
+        if (!attribute.transient)
+            m_context->noteStoredChange();
     } else if (m_values.at(slot) != value) {
         const bool stored = !attribute.transient && tracksChanges();
         if (stored && notify && !insertedInOpenUndoGroup()) {
@@ -405,8 +407,10 @@ void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify
             if (undo.isUndoRegistrationEnabled())
                 undo.registerUndo([this, slot, old = m_values.at(slot)] { changeAttribute(slot, old, true); });
         }
-        if (stored)
+        if (stored) {
             noteChanged();
+            m_context->noteStoredChange();
+        }
         m_values[slot] = value;
     }
     if (notify)
@@ -468,6 +472,8 @@ ManagedObject* ManagedObject::relate(int slot, ManagedObject* destination)
     if (old == destination)
         return nullptr;
     noteChanged();
+    if (m_context)
+        m_context->noteStoredChange();
     m_toOnes[slot] = {destination, 0, false};
     const EntityLayout::Property& inverse = m_layout->toOnes().at(slot).inverse;
     if (inverse.slot < 0)

@@ -119,6 +119,7 @@ ManagedObject* ObjectContext::insertObject(const QString& entityName)
         slot.loaded = true;
     m_temporaries.insert(number, record);
     m_inserted.insert(record);
+    noteStoredChange();
     if (m_undoManager.isUndoRegistrationEnabled()) {
         m_undoManager.registerUndo([this, record] { deleteObject(record); });
         record->m_insertGroup = m_undoManager.openGroup();
@@ -305,6 +306,7 @@ bool ObjectContext::save(Error* error)
 
 void ObjectContext::rollback()
 {
+    noteStoredChange();
     m_undoManager.removeAllActions();
     for (ManagedObject* record : std::as_const(m_inserted)) {
         record->m_state = ManagedObject::State::Gone;
@@ -336,6 +338,7 @@ void ObjectContext::rollback()
 
 void ObjectContext::reset()
 {
+    noteStoredChange();
     m_undoManager.removeAllActions();
     m_inserted.clear();
     m_updated.clear();
@@ -384,6 +387,7 @@ std::optional<int> ObjectContext::count(const FetchRequest& request, Error* erro
 void ObjectContext::mergeChangesFromContextDidSave(const SaveNotification& notification)
 {
     ContextMerger(*this).merge(notification);
+    noteStoredChange();
     emit didMergeChanges(notification);
 }
 

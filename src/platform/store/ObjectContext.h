@@ -55,6 +55,10 @@ public:
     void deleteObject(ManagedObject* record);
 
     bool hasChanges() const;
+    // Rises with every change of what the records hold for the store: an insert, a deletion, a stored attribute or
+    // relationship set to another value (also by undo and redo), and every save, rollback, reset and merge.
+    // Transient attributes do not count. A value worked out from the records holds while the count stays the same.
+    quint64 changeCount() const { return m_changeCount; }
     // In the order of insertion.
     QList<ManagedObject*> insertedObjects() const;
     QList<ManagedObject*> updatedObjects() const;
@@ -116,6 +120,7 @@ private:
     void dropReferencesToGoneRecords();
     static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);
     quint64 generation() const { return m_generation; }
+    void noteStoredChange() { ++m_changeCount; }
     ObjectID forwardedID(const ObjectID& id) const { return m_savedTemporaries.value(id, id); }
 
     StoreCoordinator& m_coordinator;
@@ -130,6 +135,7 @@ private:
     QSet<ManagedObject*> m_deleted;
     quint64 m_lastSequence = 0;
     quint64 m_generation = 1;
+    quint64 m_changeCount = 0;
 };
 
 } // namespace store
