@@ -1,6 +1,7 @@
 // The text food search per keystroke over the US databank: the first batch of results, which the user sees at
 // once, and the complete search with all its batches, against a plain scan of the same names, lower-cased before
-// the run, for the query's words. The fetch of the foods that every keystroke starts with is measured alone too.
+// the run, for the query's words. A keystroke after a change of the store, which reads the foods and their names
+// again, and the fetch of the foods alone are measured too.
 #include "RatioReporter.h"
 
 #include "fooddatabases/OVFnddsImporter.h"
@@ -158,7 +159,31 @@ void BM_FoodSearchComplete(benchmark::State& state)
     }
 }
 
-// Where every keystroke starts: the foods of the available databases, from the store.
+// The first keystroke after a change of the store (here a food's use count) reads the foods and their names again.
+void BM_FoodSearchFirstBatchAfterAChange(benchmark::State& state)
+{
+    if (skipWithoutStore(state))
+        return;
+    store::ObjectContext* context = UsDatabankStore::shared().context();
+    OVFoodSearchDriver driver(context);
+    searchOnce(driver);
+    OVFood* food = OVFoodSearchDriver::allFoods(context).first();
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        food->setValue(QStringLiteral("referenceCount"), food->referenceCount() + 1);
+        state.ResumeTiming();
+        driver.searchFoods(queries.at(next++ % queries.size()));
+        benchmark::DoNotOptimize(driver.foundFoods().size());
+        state.PauseTiming();
+        runQueuedBatches(driver);
+        state.ResumeTiming();
+    }
+    context->rollback();
+}
+
+// The foods of the available databases, from the store.
 void BM_AllFoodsFetch(benchmark::State& state)
 {
     if (skipWithoutStore(state))
@@ -194,6 +219,7 @@ void BM_ScanOfLowerCaseNames(benchmark::State& state)
 
 BENCHMARK(BM_FoodSearchFirstBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoodSearchComplete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoodSearchFirstBatchAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllFoodsFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOfLowerCaseNames)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 #include "journal/OVFoodSearch.h"
 
-#include "model/OVAdditionalFoodDescription.h"
 #include "model/OVFood.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Log.h"
@@ -49,58 +48,33 @@ QChar asciiLower(QChar character)
     return isAsciiUpper(character) ? QChar(character.unicode() + (u'a' - u'A')) : character;
 }
 
-// Where the word first occurs in the folded form of an ASCII text, found without building that form: most names
-// are ASCII, and most of them do not match.
-qsizetype indexInFoldedAscii(QStringView text, QStringView word)
-{
-    const qsizetype lastStart = text.size() - word.size();
-    for (qsizetype start = 0; start <= lastStart; ++start) {
-        qsizetype matched = 0;
-        while (matched < word.size() && asciiLower(text[start + matched]) == word[matched])
-            ++matched;
-        if (matched == word.size())
-            return start;
-    }
-    return -1;
-}
-
 } // namespace
 
-std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(QList<OVFood*> foods, const QString& query)
+std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(std::shared_ptr<OVSearchableFoods> foods,
+                                                                const QString& query)
 {
-    Log::write(QStringLiteral("foods: %1").arg(foods.size()));
+    Log::write(QStringLiteral("foods: %1").arg(foods->foods().size()));
     return std::make_shared<OVFoodSearch>(std::move(foods), query);
 }
 
-OVFoodSearch::OVFoodSearch(QList<OVFood*> foods, const QString& query)
+OVFoodSearch::OVFoodSearch(std::shared_ptr<OVSearchableFoods> foods, const QString& query)
     : m_foods(std::move(foods))
     , m_searchWords(searchWordsFromString(query))
 {
-    OV_ASSERT(!m_foods.contains(nullptr), QStringLiteral("foods != nil"));
-    // Most foods have no search hit: they are left alone, which spares the change hooks of thousands of records.
-    for (OVFood* food : std::as_const(m_foods)) {
-        if (food->searchHit())
-            food->setSearchHit(false);
-    }
+    m_foods->beginSearch();
 }
+
+OVFoodSearch::OVFoodSearch(QList<OVFood*> foods, const QString& query)
+    : OVFoodSearch(std::make_shared<OVSearchableFoods>(std::move(foods)), query)
+{}
 
 QList<OVFood*> OVFoodSearch::findMatches(qsizetype count)
 {
     OV_ASSERT(count > 0, QStringLiteral("count > 0"));
-    if (!m_mainPhase.done) {
-        return collectMatches(m_mainPhase, m_foods.size(), mainNameRelevanceFactor, count, [this](qsizetype index) {
-            OVFood* food = m_foods.at(index);
-            return Name{food, food->mainDescription()};
-        });
-    }
-    if (!m_additionalPhase.done) {
-        const QList<AdditionalName>& names = additionalNames();
-        return collectMatches(m_additionalPhase, names.size(), additionalNameRelevanceFactor, count,
-                              [&names](qsizetype index) {
-                                  const AdditionalName& name = names.at(index);
-                                  return Name{name.food, name.description->additionalFoodDescription()};
-                              });
-    }
+    if (!m_mainPhase.done)
+        return collectMatches(m_mainPhase, m_foods->mainNames(), mainNameRelevanceFactor, count);
+    if (!m_additionalPhase.done)
+        return collectMatches(m_additionalPhase, m_foods->additionalNames(), additionalNameRelevanceFactor, count);
     return {};
 }
 
@@ -109,32 +83,18 @@ bool OVFoodSearch::moreMatchesAvailable() const
     return !m_mainPhase.done || !m_additionalPhase.done;
 }
 
-const QList<OVFoodSearch::AdditionalName>& OVFoodSearch::additionalNames()
-{
-    if (!m_additionalNames) {
-        const QString key = QStringLiteral("additionalFoodDescriptions");
-        QList<AdditionalName>& names = m_additionalNames.emplace();
-        for (OVFood* food : std::as_const(m_foods)) {
-            for (const OVAdditionalFoodDescription* description : food->objects<OVAdditionalFoodDescription>(key))
-                names.append({food, description});
-        }
-    }
-    return *m_additionalNames;
-}
-
-template <typename NameAt>
-QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, qsizetype nameCount, float relevanceFactor, qsizetype count,
-                                            NameAt nameAt)
+QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, const std::vector<OVSearchableFoods::Name>& names,
+                                            float relevanceFactor, qsizetype count)
 {
     QList<OVFood*> matches;
+    const qsizetype nameCount = qsizetype(names.size());
     while (phase.nextIndex < nameCount && matches.size() < count) {
-        const Name name = nameAt(phase.nextIndex++);
-        // Scored first: a name that does not match spares the store the look-up of the hit.
-        const float score = scoreForString(name.text, m_searchWords);
-        if (score > 0 && !name.food->searchHit()) {
-            name.food->setRelevance(score * relevanceFactor);
-            name.food->setSearchHit(true);
-            matches.append(name.food);
+        const OVSearchableFoods::Name& name = names[phase.nextIndex++];
+        const float score = scoreForFoldedText(name.foldedText, m_searchWords);
+        if (score > 0 && m_foods->markHit(name.foodIndex)) {
+            OVFood* food = m_foods->foods().at(name.foodIndex);
+            food->setRelevance(score * relevanceFactor);
+            matches.append(food);
         }
     }
     if (phase.nextIndex == nameCount)
@@ -167,15 +127,16 @@ QStringList OVFoodSearch::searchWordsFromString(const QString& text)
 
 float OVFoodSearch::scoreForString(const QString& text, const QStringList& words)
 {
-    if (text.isEmpty() || words.isEmpty())
+    return scoreForFoldedText(foldedText(text), words);
+}
+
+float OVFoodSearch::scoreForFoldedText(const QString& folded, const QStringList& words)
+{
+    if (folded.isEmpty() || words.isEmpty())
         return 0;
-    // An ASCII text is searched as it is, folded letter by letter; it keeps its length when folded.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), isAscii);
-    const QString searched = ascii ? text : foldedText(text);
     float score = 0;
     for (qsizetype index = 0; index < words.size(); ++index) {
-        const qsizetype position =
-            ascii ? indexInFoldedAscii(searched, words.at(index)) : searched.indexOf(words.at(index));
+        const qsizetype position = folded.indexOf(words.at(index));
         if (position < 0)
             return 0;
         if (index == 0 && position == 0)
@@ -184,7 +145,7 @@ float OVFoodSearch::scoreForString(const QString& text, const QStringList& words
             score += 10;
         score = position == 0 ? score + 10 : float(double(score) + 10.0 / double(position));
     }
-    return score + float(1000 / searched.size());
+    return score + float(1000 / folded.size());
 }
 
 // QString::toLower() takes about a microsecond for a name of 40 letters, more than all the rest of a search per

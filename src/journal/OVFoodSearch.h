@@ -1,11 +1,14 @@
 #pragma once
 
+#include "journal/OVSearchableFoods.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace store {
 class ObjectContext;
@@ -13,13 +16,14 @@ class Predicate;
 } // namespace store
 
 class Error;
-class OVAdditionalFoodDescription;
 class OVFood;
+class OVSearchableFoods;
 
 // One text search over a list of foods. Each call of findMatches() hands out the next few foods whose names hold
 // every word of the query, first over the main names, then over the additional names; a food is handed out once
 // per search. Each found food gets searchHit and a relevance: the score of the name that matched it, times 10 for
-// a main name.
+// a main name. Searches one after the other can share the foods with their names read once (OVSearchableFoods);
+// beginning a search over them ends the search before.
 //
 // Names and queries are compared in lower case after composing accents, so "É", "é" and "e" followed by a
 // combining acute accent are the same letter.
@@ -27,8 +31,11 @@ class OVFoodSearch
 {
 public:
     // Logs "foods: <count>".
-    static std::shared_ptr<OVFoodSearch> foodSearchWithFoods(QList<OVFood*> foods, const QString& query);
+    static std::shared_ptr<OVFoodSearch> foodSearchWithFoods(std::shared_ptr<OVSearchableFoods> foods,
+                                                             const QString& query);
 
+    // Clears the search hits of the foods (see OVSearchableFoods::beginSearch()).
+    OVFoodSearch(std::shared_ptr<OVSearchableFoods> foods, const QString& query);
     // The foods may not contain a null food. Clears every food's search hit.
     OVFoodSearch(QList<OVFood*> foods, const QString& query);
 
@@ -60,26 +67,14 @@ private:
         qsizetype nextIndex = 0;
         bool done = false;
     };
-    struct Name
-    {
-        OVFood* food;
-        QString text;
-    };
-    struct AdditionalName
-    {
-        OVFood* food;
-        const OVAdditionalFoodDescription* description;
-    };
 
-    // Every additional name of every food, food after food, gathered when the search first needs them.
-    const QList<AdditionalName>& additionalNames();
-    template <typename NameAt>
-    QList<OVFood*> collectMatches(Phase& phase, qsizetype nameCount, float relevanceFactor, qsizetype count,
-                                  NameAt nameAt);
+    QList<OVFood*> collectMatches(Phase& phase, const std::vector<OVSearchableFoods::Name>& names,
+                                  float relevanceFactor, qsizetype count);
+    // The score of a text already in its folded form.
+    static float scoreForFoldedText(const QString& folded, const QStringList& words);
 
-    QList<OVFood*> m_foods;
+    std::shared_ptr<OVSearchableFoods> m_foods;
     QStringList m_searchWords;
     Phase m_mainPhase;       // through the foods' main names, in food order
-    Phase m_additionalPhase; // through additionalNames()
-    std::optional<QList<AdditionalName>> m_additionalNames;
+    Phase m_additionalPhase; // through the additional names
 };

@@ -1,8 +1,10 @@
 #include "journal/OVFoodSearchDriver.h"
 
 #include "journal/OVFoodSearch.h"
+#include "journal/OVSearchableFoods.h"
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
+#include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
 
 #include <QTimer>
@@ -26,8 +28,14 @@ OVFoodSearchDriver::OVFoodSearchDriver(store::ObjectContext* context, QObject* p
 
 QList<OVFood*> OVFoodSearchDriver::allFoods(store::ObjectContext* context)
 {
+    return foodsOfDatabases(context, OVFoodDatabase::getAvailableDatabasesInContext(context));
+}
+
+QList<OVFood*> OVFoodSearchDriver::foodsOfDatabases(store::ObjectContext* context,
+                                                    const QList<OVFoodDatabase*>& databases)
+{
     QList<store::Predicate> inDatabase;
-    for (OVFoodDatabase* database : OVFoodDatabase::getAvailableDatabasesInContext(context))
+    for (OVFoodDatabase* database : databases)
         inDatabase.append(store::Predicate::format(QStringLiteral("foodDatabase = %@"),
                                                    {QVariant::fromValue<store::ManagedObject*>(database)}));
     const store::Predicate predicate = store::Predicate::andPredicates(
@@ -35,11 +43,23 @@ QList<OVFood*> OVFoodSearchDriver::allFoods(store::ObjectContext* context)
     return OVFoodSearch::findFoodsWithPredicate(predicate, context, nullptr).value_or(QList<OVFood*>());
 }
 
+std::shared_ptr<OVSearchableFoods> OVFoodSearchDriver::searchableFoods()
+{
+    const QList<OVFoodDatabase*> databases = OVFoodDatabase::getAvailableDatabasesInContext(m_context);
+    if (!m_searchableFoods || m_context->changeCount() != m_changeCountOfSearchableFoods ||
+        databases != m_databasesOfSearchableFoods) {
+        m_searchableFoods = std::make_shared<OVSearchableFoods>(foodsOfDatabases(m_context, databases));
+        m_changeCountOfSearchableFoods = m_context->changeCount();
+        m_databasesOfSearchableFoods = databases;
+    }
+    return m_searchableFoods;
+}
+
 void OVFoodSearchDriver::searchFoods(const QString& searchString)
 {
     m_moreSearchResultsAvailable = true;
     m_maximumRelevanceForFoundFoods = 0;
-    m_currentSearch = OVFoodSearch::foodSearchWithFoods(allFoods(m_context), searchString);
+    m_currentSearch = OVFoodSearch::foodSearchWithFoods(searchableFoods(), searchString);
     runBatch(m_currentSearch, BatchResults::ReplaceFoundFoods);
 }
 

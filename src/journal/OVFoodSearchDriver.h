@@ -12,12 +12,16 @@ class ObjectContext;
 }
 
 class OVFood;
+class OVFoodDatabase;
 class OVFoodSearch;
+class OVSearchableFoods;
 
 // Runs the text search of the search field over the foods of a context and keeps its results, the found foods,
 // ordered by use count (most used first), then by relevance. A new query runs its first batch of matches at once;
 // each further batch runs at a later turn of the event loop, after the events pending then, so typing stays
 // responsive. A new query abandons the search before it: a batch of that older search is dropped at its turn.
+// The foods and their names are read for the first query and again only once the context's records have changed
+// or other databases are available, so a keystroke reads no record but the databases.
 class OVFoodSearchDriver : public QObject
 {
     Q_OBJECT
@@ -59,11 +63,17 @@ private:
         float relevance;
     };
 
+    // The foods allFoods() gives now, read again only when they may have changed.
+    std::shared_ptr<OVSearchableFoods> searchableFoods();
+    static QList<OVFood*> foodsOfDatabases(store::ObjectContext* context, const QList<OVFoodDatabase*>& databases);
     void runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results);
     void mergeIntoFoundFoods(const QList<OVFood*>& batch);
     static bool ranksBefore(const RankedFood& left, const RankedFood& right);
 
     store::ObjectContext* m_context;
+    std::shared_ptr<OVSearchableFoods> m_searchableFoods;
+    quint64 m_changeCountOfSearchableFoods = 0;          // the context's when they were read
+    QList<OVFoodDatabase*> m_databasesOfSearchableFoods; // the available ones then
     std::shared_ptr<OVFoodSearch> m_currentSearch;
     QList<OVFood*> m_foundFoods;
     std::vector<RankedFood> m_rankedFoods; // foundFoods() with their keys, in the same order

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -152,6 +154,19 @@ TEST_F(FoodSearchDriverTest, AnnouncesEveryChangeBeforeItHappens)
     EXPECT_EQ(events, (QStringList{"before: 3", "after: 1", "before: 1", "after: 1"}));
 }
 
+TEST_F(FoodSearchDriverTest, EachSearchClearsTheHitsOfTheOneBefore)
+{
+    OVFood* juice = addFood(m_usFoods, "Apple juice");
+    OVFood* green = addFood(m_usFoods, "Green apple");
+    save();
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    m_driver->searchFoods("juice");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_TRUE(juice->searchHit());
+    EXPECT_FALSE(green->searchHit());
+}
+
 TEST_F(FoodSearchDriverTest, DriverGoneBeforeItsNextBatch)
 {
     addSoups(250);
@@ -162,5 +177,81 @@ TEST_F(FoodSearchDriverTest, DriverGoneBeforeItsNextBatch)
     driver.reset();
     QCoreApplication::processEvents();
 }
+
+// The driver reads the foods and their names once; what changes in the store before the next keystroke must show.
+class ChangeBeforeSearchTest;
+
+struct ChangeBeforeSearchCase
+{
+    const char* name;
+    std::function<void(ChangeBeforeSearchTest&, OVFood* juice, OVFood* banana)> change;
+    QStringList found;
+};
+
+void PrintTo(const ChangeBeforeSearchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ChangeBeforeSearchTest : public FoodSearchDriverTest, public testing::WithParamInterface<ChangeBeforeSearchCase>
+{
+public:
+    store::ObjectContext* context() const { return m_context; }
+    OVFoodDatabase* usFoods() const { return m_usFoods; }
+    OVFood* addUsFood(const QString& name) { return addFood(m_usFoods, name); }
+};
+
+TEST_P(ChangeBeforeSearchTest, TheNextSearchSeesIt)
+{
+    OVFood* juice = addFood(m_usFoods, "Apple juice");
+    OVFood* banana = addFood(m_usFoods, "Banana");
+    addFood(m_usFoods, "Green apple");
+    save();
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    ASSERT_EQ(mainNames(m_driver->foundFoods()), (QStringList{"Apple juice", "Green apple"}));
+
+    GetParam().change(*this, juice, banana);
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_EQ(mainNames(m_driver->foundFoods()), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeBeforeSearchTest,
+    testing::Values(
+        ChangeBeforeSearchCase{
+            "Renamed",
+            [](ChangeBeforeSearchTest&, OVFood* juice, OVFood*) { juice->setMainDescription("Orange juice"); },
+            {"Green apple"}},
+        ChangeBeforeSearchCase{"AdditionalNameAdded",
+                               [](ChangeBeforeSearchTest& test, OVFood*, OVFood* banana) {
+                                   store::ManagedObject* line =
+                                       test.context()->insertObject("AdditionalFoodDescription");
+                                   line->setValue("additionalFoodDescription", "apple flavoured");
+                                   line->setObject("food", banana);
+                               },
+                               {"Apple juice", "Green apple", "Banana"}},
+        ChangeBeforeSearchCase{"Inserted",
+                               [](ChangeBeforeSearchTest& test, OVFood*, OVFood*) { test.addUsFood("Apple"); },
+                               {"Apple", "Apple juice", "Green apple"}},
+        ChangeBeforeSearchCase{
+            "Hidden",
+            [](ChangeBeforeSearchTest&, OVFood* juice, OVFood*) { juice->setValue("referenceCount", -1); },
+            {"Green apple"}},
+        ChangeBeforeSearchCase{"RenamedAndUsed",
+                               [](ChangeBeforeSearchTest&, OVFood*, OVFood* banana) {
+                                   banana->setMainDescription("Apple banana mix");
+                                   banana->setValue("referenceCount", 2);
+                               },
+                               {"Apple banana mix", "Apple juice", "Green apple"}},
+        ChangeBeforeSearchCase{
+            "Deleted",
+            [](ChangeBeforeSearchTest& test, OVFood* juice, OVFood*) { OVFood::deleteFood(juice, test.context()); },
+            {"Green apple"}},
+        ChangeBeforeSearchCase{"DatabaseTurnedOff",
+                               [](ChangeBeforeSearchTest& test, OVFood*, OVFood*) { test.usFoods()->setActive(false); },
+                               {}}),
+    [](const testing::TestParamInfo<ChangeBeforeSearchCase>& info) { return std::string(info.param.name); });
 
 } // namespace

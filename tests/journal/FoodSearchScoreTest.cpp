@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FoodSearchLogTest, LogsTheFoodCountAndTheWords)
 {
     const LogCapture log;
-    OVFoodSearch::foodSearchWithFoods({}, "Apple-Pie 2");
+    OVFoodSearch::foodSearchWithFoods(std::make_shared<OVSearchableFoods>(QList<OVFood*>()), "Apple-Pie 2");
     EXPECT_EQ(log.lines(), (QStringList{"foods: 0", "words: (apple, pie, 2)"}));
 }
 
