@@ -14,12 +14,17 @@ QString parentFolderName(const QString& path)
     return QFileInfo(path).dir().dirName();
 }
 
+// The names are compared here, not given to the iterator as a filter: the iterator would compile a regular
+// expression for it, which takes longer than walking the few resource folders.
 QStringList matchesBelow(const QString& root, const QString& fileName)
 {
     QStringList matches;
-    QDirIterator files(root, {fileName}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        matches.append(files.next());
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (files.fileName() == fileName)
+            matches.append(path);
+    }
     matches.sort();
     return matches;
 }
