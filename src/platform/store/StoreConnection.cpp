@@ -17,6 +17,11 @@ StoreConnection::~StoreConnection()
 {
     // Statements are finalised before the database they belong to is closed.
     m_statements.clear();
+    // As SQLite advises before a connection closes: statistics for the tables its queries used where they are
+    // missing or out of date, so that the planner takes the narrow index (a day's entries by their day, not by
+    // their user). Mostly there is nothing to do; a failure (a read-only or busy store) leaves them as they were.
+    m_database->tryExec("PRAGMA analysis_limit=400");
+    m_database->tryExec("PRAGMA optimize");
 }
 
 StoreConnection::Statement& StoreConnection::statement(const QString& sql)

@@ -3,6 +3,10 @@
 #include "platform/store/Predicate.h"
 #include "platform/store/StoreError.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gmock/gmock.h>
+
 using store::FetchRequest;
 using store::ManagedObject;
 
@@ -160,4 +164,30 @@ TEST_F(FetchTest, FailsWithAnErrorWhenThereIsNoStoreOrNoSuchEntity)
     context.insertObject(QStringLiteral("Parent"));
     EXPECT_FALSE(context.save(&error));
     EXPECT_EQ(error.code(), store::StoreError::NoStore);
+}
+
+// A context's connection leaves statistics for the tables its queries used when it closes, so that later queries
+// narrow by the selective index: the notes of one parent by that parent, not by the favourite child they all share.
+TEST_F(FetchTest, QueriesAfterAClosedConnectionTakeTheNarrowIndex)
+{
+    openStore();
+    RecordingRecord* child = insert(QStringLiteral("Child"), {{QStringLiteral("name"), QStringLiteral("Kid")}});
+    RecordingRecord* parent = nullptr;
+    for (int number = 0; number < 50; ++number) {
+        parent = insertParent(QStringLiteral("p%1").arg(number));
+        RecordingRecord* note = insert(QStringLiteral("Note"));
+        note->setObject(QStringLiteral("parent"), parent);
+        note->setObject(QStringLiteral("favorite"), child);
+    }
+    saveOrFail();
+    const QVariantList arguments{QVariant::fromValue<ManagedObject*>(parent),
+                                 QVariant::fromValue<ManagedObject*>(child)};
+    ASSERT_EQ(fetch(QStringLiteral("Note"), QStringLiteral("parent = %@ AND favorite = %@"), arguments).size(), 1);
+    closeStore();
+
+    SQLite::Database database(storePath().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement plan(database,
+                           "EXPLAIN QUERY PLAN SELECT * FROM \"Note\" WHERE \"parent\" = 50 AND \"favorite\" = 1");
+    ASSERT_TRUE(plan.executeStep());
+    EXPECT_THAT(plan.getColumn(3).getString(), ::testing::HasSubstr("Note_parent_index"));
 }
