@@ -79,10 +79,12 @@ bool OVShippedStoreBuilder::buildInto(const Inputs& inputs, const QString& worki
 bool OVShippedStoreBuilder::compact(const QString& path, Error* error)
 {
     // One file without a log beside it, so copying the file copies the whole store; the application switches its
-    // copy back to a write-ahead log when it opens it.
+    // copy back to a write-ahead log when it opens it. The statistics let a first start's queries take the right
+    // index already (all foods of a database by a scan of the table, not through the database index).
     try {
         SQLite::Database database(QFile::encodeName(path).toStdString(), SQLite::OPEN_READWRITE);
         database.exec("PRAGMA journal_mode = DELETE");
+        database.exec("ANALYZE");
         database.exec("VACUUM");
         return true;
     } catch (const SQLite::Exception& exception) {

@@ -14,6 +14,8 @@
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -119,6 +121,10 @@ TEST_F(StoreBuilderToolTest, BuildsOneSelfContainedStoreFromTheSample)
     EXPECT_EQ(store.fetch(OVMeal::entityName, "startHour != nil").size(), 4);
     EXPECT_EQ(store.fetch(OVFoodDatabase::entityName, "identifier = 0").size(), 1);
     EXPECT_GT(store.countOf(OVActivityType::entityName), 0);
+
+    SQLite::Database file(output().toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_GT(file.execAndGet("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'Food'").getInt(), 0)
+        << "the planner's statistics";
 }
 
 struct FailingRun
