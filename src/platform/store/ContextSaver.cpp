@@ -276,7 +276,6 @@ void ContextSaver::finish()
     m_context.m_updated.clear();
     m_context.m_deleted.clear();
     m_context.dropReferencesToGoneRecords();
-    m_context.noteStoredChange();
     emit m_context.didSave(notification);
 }
 

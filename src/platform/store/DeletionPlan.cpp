@@ -75,8 +75,8 @@ void DeletionPlan::nullify(ManagedObject* record, int slot, ManagedObject* desti
 
 void DeletionPlan::takeAway()
 {
-    m_context.noteStoredChange();
     for (ManagedObject* record : m_removed) {
+        m_context.noteStoredChange(*record->m_layout);
         if (record->m_state == ManagedObject::State::Inserted) {
             m_context.m_inserted.remove(record);
             m_context.m_temporaries.remove(record->objectID().temporaryNumber());
@@ -91,8 +91,8 @@ void DeletionPlan::takeAway()
 
 void DeletionPlan::restore()
 {
-    m_context.noteStoredChange();
     for (ManagedObject* record : m_removed) {
+        m_context.noteStoredChange(*record->m_layout);
         if (record->m_state == ManagedObject::State::Deleted) {
             m_context.m_deleted.remove(record);
             record->m_state = ManagedObject::State::Committed;

@@ -399,7 +399,7 @@ void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify
         // Nothing to compare with: no undo of its own, no saved value.
         m_values[slot] = value;
         if (!attribute.transient)
-            m_context->noteStoredChange();
+            m_context->noteStoredChange(*m_layout);
     } else if (m_values.at(slot) != value) {
         const bool stored = !attribute.transient && tracksChanges();
         if (stored && notify && !insertedInOpenUndoGroup()) {
@@ -409,7 +409,7 @@ void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify
         }
         if (stored) {
             noteChanged();
-            m_context->noteStoredChange();
+            m_context->noteStoredChange(*m_layout);
         }
         m_values[slot] = value;
     }
@@ -472,8 +472,14 @@ ManagedObject* ManagedObject::relate(int slot, ManagedObject* destination)
     if (old == destination)
         return nullptr;
     noteChanged();
-    if (m_context)
-        m_context->noteStoredChange();
+    if (m_context) {
+        m_context->noteStoredChange(*m_layout);
+        // The records at the other end change too: their to-many or their one-to-one partner.
+        for (const ManagedObject* end : {old, destination}) {
+            if (end)
+                m_context->noteStoredChange(*end->m_layout);
+        }
+    }
     m_toOnes[slot] = {destination, 0, false};
     const EntityLayout::Property& inverse = m_layout->toOnes().at(slot).inverse;
     if (inverse.slot < 0)

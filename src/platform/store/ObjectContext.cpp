@@ -53,6 +53,7 @@ ObjectContext::ObjectContext(StoreCoordinator& coordinator, QObject* parent)
     : QObject(parent)
     , m_coordinator(coordinator)
     , m_registered(coordinator.layout().entities().size())
+    , m_changeCounts(coordinator.layout().entities().size(), 0)
 {
     qRegisterMetaType<store::SaveNotification>();
     const QCoreApplication* application = QCoreApplication::instance();
@@ -119,7 +120,7 @@ ManagedObject* ObjectContext::insertObject(const QString& entityName)
         slot.loaded = true;
     m_temporaries.insert(number, record);
     m_inserted.insert(record);
-    noteStoredChange();
+    noteStoredChange(*entity);
     if (m_undoManager.isUndoRegistrationEnabled()) {
         m_undoManager.registerUndo([this, record] { deleteObject(record); });
         record->m_insertGroup = m_undoManager.openGroup();
@@ -250,10 +251,12 @@ void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
 
 void ObjectContext::dropReferencesToGoneRecords()
 {
-    const auto drop = [](ManagedObject* record) {
+    const auto drop = [this](ManagedObject* record) {
         for (ManagedObject::ToOneSlot& slot : record->m_toOnes) {
-            if (!slot.fault && slot.object && slot.object->m_state == ManagedObject::State::Gone)
+            if (!slot.fault && slot.object && slot.object->m_state == ManagedObject::State::Gone) {
                 slot = {};
+                noteStoredChange(*record->m_layout);
+            }
         }
     };
     for (const QHash<qint64, ManagedObject*>& registry : m_registered) {
@@ -265,6 +268,23 @@ void ObjectContext::dropReferencesToGoneRecords()
 }
 
 // Changes
+
+quint64 ObjectContext::changeCount(const QString& entityName) const
+{
+    const EntityLayout* entity = layoutOf(entityName);
+    return entity ? m_changeCounts.at(entity->index()) : 0;
+}
+
+void ObjectContext::noteStoredChange(const EntityLayout& entity)
+{
+    ++m_changeCounts[entity.index()];
+}
+
+void ObjectContext::noteStoredChangeOfEveryEntity()
+{
+    for (quint64& count : m_changeCounts)
+        ++count;
+}
 
 bool ObjectContext::hasChanges() const
 {
@@ -306,7 +326,7 @@ bool ObjectContext::save(Error* error)
 
 void ObjectContext::rollback()
 {
-    noteStoredChange();
+    noteStoredChangeOfEveryEntity();
     m_undoManager.removeAllActions();
     for (ManagedObject* record : std::as_const(m_inserted)) {
         record->m_state = ManagedObject::State::Gone;
@@ -338,7 +358,7 @@ void ObjectContext::rollback()
 
 void ObjectContext::reset()
 {
-    noteStoredChange();
+    noteStoredChangeOfEveryEntity();
     m_undoManager.removeAllActions();
     m_inserted.clear();
     m_updated.clear();
@@ -387,7 +407,7 @@ std::optional<int> ObjectContext::count(const FetchRequest& request, Error* erro
 void ObjectContext::mergeChangesFromContextDidSave(const SaveNotification& notification)
 {
     ContextMerger(*this).merge(notification);
-    noteStoredChange();
+    noteStoredChangeOfEveryEntity();
     emit didMergeChanges(notification);
 }
 

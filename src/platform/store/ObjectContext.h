@@ -55,10 +55,12 @@ public:
     void deleteObject(ManagedObject* record);
 
     bool hasChanges() const;
-    // Rises with every change of what the records hold for the store: an insert, a deletion, a stored attribute or
-    // relationship set to another value (also by undo and redo), and every save, rollback, reset and merge.
-    // Transient attributes do not count. A value worked out from the records holds while the count stays the same.
-    quint64 changeCount() const { return m_changeCount; }
+    // Rises with every change of what the entity's records hold for the store: an insert, a deletion, a stored
+    // attribute or relationship set to another value (a relationship counts for the records at both ends), also
+    // by undo and redo, and by every merge, rollback and reset. Transient attributes do not count, nor does a save,
+    // which writes the values without changing them. A value worked out from the entity's records holds while its
+    // count stays the same. 0 for an entity the model lacks.
+    quint64 changeCount(const QString& entityName) const;
     // In the order of insertion.
     QList<ManagedObject*> insertedObjects() const;
     QList<ManagedObject*> updatedObjects() const;
@@ -120,7 +122,8 @@ private:
     void dropReferencesToGoneRecords();
     static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);
     quint64 generation() const { return m_generation; }
-    void noteStoredChange() { ++m_changeCount; }
+    void noteStoredChange(const EntityLayout& entity);
+    void noteStoredChangeOfEveryEntity();
     ObjectID forwardedID(const ObjectID& id) const { return m_savedTemporaries.value(id, id); }
 
     StoreCoordinator& m_coordinator;
@@ -135,7 +138,7 @@ private:
     QSet<ManagedObject*> m_deleted;
     quint64 m_lastSequence = 0;
     quint64 m_generation = 1;
-    quint64 m_changeCount = 0;
+    std::vector<quint64> m_changeCounts; // by entity index
 };
 
 } // namespace store
