@@ -1,19 +1,16 @@
 // The text food search per keystroke over the US databank: the first batch of results, which the user sees at
 // once, and the complete search with all its batches, against a plain scan of the same names, lower-cased before
-// the run, for the query's words. A keystroke after a change of the store, which reads the foods and their names
-// again, and the fetch of the foods alone are measured too.
+// the run, for the query's words. The first keystroke after a use of a food and after a rename, and the fetch of
+// the foods alone are measured too.
 #include "RatioReporter.h"
 
-#include "fooddatabases/OVFnddsImporter.h"
 #include "journal/OVFoodSearch.h"
 #include "journal/OVFoodSearchDriver.h"
 #include "model/OVChangesManager.h"
 #include "model/OVFood.h"
-#include "model/OVFoodDatabase.h"
 #include "model/OVStoreStack.h"
-#include "platform/foundation/Error.h"
+#include "platform/foundation/Resources.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +36,7 @@ QStringList keystrokes()
     return queries;
 }
 
-// A store with the US databank, built once, reopened so that the records come from the file as after a start.
+// The application's store made from the shipped store, as at a first start, with the US databank.
 class UsDatabankStore
 {
 public:
@@ -59,44 +56,24 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
+    // As in the application: the shared stack, a change log on its context (a record's change hooks consult it).
     UsDatabankStore()
     {
         UserDefaults::setStandardUserDefaultsFile(m_root.filePath("defaults.conf"));
-        openStack();
-        Error error;
-        if (!OVFnddsImporter::importFnddsFilesFromDirectory(OVFnddsImporter::shippedInputFolder(), context(), &error)) {
-            m_failure = QStringLiteral("the US databank could not be imported: ") + error.description();
+        const QString shippedStore =
+            Resources::pathForResource(QStringLiteral("Orvella"), QStringLiteral("orvelladata"));
+        if (shippedStore.isEmpty()) {
+            m_failure = QStringLiteral("no shipped store (build orvella_shipped_store)");
             return;
         }
-        assignToUsDatabase();
-        if (!context()->save(&error)) {
-            m_failure = QStringLiteral("the US databank could not be saved: ") + error.description();
-            return;
-        }
-        openStack();
-    }
-
-    // As in the application: the shared stack, a change log on its context (a record's change hooks consult it).
-    void openStack()
-    {
-        OVChangesManager::install(nullptr);
-        m_changes.reset();
-        OVStoreStack::setShared(nullptr);
-        m_stack = std::make_unique<OVStoreStack>(OVStoreStack::Configuration{.applicationSupportRoot = m_root.path()});
+        m_stack = std::make_unique<OVStoreStack>(
+            OVStoreStack::Configuration{.applicationSupportRoot = m_root.path(), .shippedStorePath = shippedStore});
         OVStoreStack::setShared(m_stack.get());
         context()->undoManager().disableUndoRegistration();
         m_changes = std::make_unique<OVChangesManager>(context(), m_stack->applicationSupportFolder());
         OVChangesManager::install(m_changes.get());
-    }
-
-    void assignToUsDatabase()
-    {
-        store::ManagedObject* database = context()->insertObject(OVFoodDatabase::entityName);
-        database->setPrimitiveValue("identifier", 1);
-        database->setPrimitiveValue("databaseName", QStringLiteral("USDA"));
-        const auto foods = context()->execute(store::FetchRequest(OVFood::entityName));
-        for (store::ManagedObject* food : foods.value_or(QList<store::ManagedObject*>()))
-            food->setPrimitiveValue("foodDatabase", QVariant::fromValue(database));
+        if (OVFoodSearchDriver::allFoods(context()).size() < 7000)
+            m_failure = QStringLiteral("the store lacks the US databank");
     }
 
     QTemporaryDir m_root;
@@ -159,8 +136,9 @@ void BM_FoodSearchComplete(benchmark::State& state)
     }
 }
 
-// The first keystroke after a change of the store (here a food's use count) reads the foods and their names again.
-void BM_FoodSearchFirstBatchAfterAChange(benchmark::State& state)
+// The first keystroke after a change of the store: which foods there are is fetched again, and after a change of
+// a name the names are read and folded again too. `change` runs with the timing paused.
+template <typename Change> void searchAfterEachChange(benchmark::State& state, Change change)
 {
     if (skipWithoutStore(state))
         return;
@@ -172,7 +150,7 @@ void BM_FoodSearchFirstBatchAfterAChange(benchmark::State& state)
     qsizetype next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        food->setValue(QStringLiteral("referenceCount"), food->referenceCount() + 1);
+        change(food);
         state.ResumeTiming();
         driver.searchFoods(queries.at(next++ % queries.size()));
         benchmark::DoNotOptimize(driver.foundFoods().size());
@@ -181,6 +159,21 @@ void BM_FoodSearchFirstBatchAfterAChange(benchmark::State& state)
         state.ResumeTiming();
     }
     context->rollback();
+}
+
+// As after adding a food to the journal: its use count grows.
+void BM_FoodSearchFirstBatchAfterAUse(benchmark::State& state)
+{
+    searchAfterEachChange(
+        state, [](OVFood* food) { food->setValue(QStringLiteral("referenceCount"), food->referenceCount() + 1); });
+}
+
+void BM_FoodSearchFirstBatchAfterARename(benchmark::State& state)
+{
+    qint64 renames = 0;
+    searchAfterEachChange(state, [&renames](OVFood* food) {
+        food->setMainDescription(QStringLiteral("Renamed food %1").arg(++renames));
+    });
 }
 
 // The foods of the available databases, from the store.
@@ -219,14 +212,15 @@ void BM_ScanOfLowerCaseNames(benchmark::State& state)
 
 BENCHMARK(BM_FoodSearchFirstBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoodSearchComplete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FoodSearchFirstBatchAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoodSearchFirstBatchAfterAUse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoodSearchFirstBatchAfterARename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllFoodsFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOfLowerCaseNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    // The import and every keystroke write log lines; they would swamp the table.
+    // Every keystroke writes log lines; they would swamp the table.
     QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(

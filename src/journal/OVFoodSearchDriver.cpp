@@ -2,8 +2,10 @@
 
 #include "journal/OVFoodSearch.h"
 #include "journal/OVSearchableFoods.h"
+#include "model/OVAdditionalFoodDescription.h"
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
+#include "model/OVMainFoodDescription.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
 
@@ -43,15 +45,27 @@ QList<OVFood*> OVFoodSearchDriver::foodsOfDatabases(store::ObjectContext* contex
     return OVFoodSearch::findFoodsWithPredicate(predicate, context, nullptr).value_or(QList<OVFood*>());
 }
 
+OVFoodSearchDriver::ChangeCounts OVFoodSearchDriver::changeCounts() const
+{
+    return {.foods = m_context->changeCount(OVFood::entityName),
+            .names = m_context->changeCount(OVMainFoodDescription::entityName) +
+                     m_context->changeCount(OVAdditionalFoodDescription::entityName)};
+}
+
 std::shared_ptr<OVSearchableFoods> OVFoodSearchDriver::searchableFoods()
 {
     const QList<OVFoodDatabase*> databases = OVFoodDatabase::getAvailableDatabasesInContext(m_context);
-    if (!m_searchableFoods || m_context->changeCount() != m_changeCountOfSearchableFoods ||
-        databases != m_databasesOfSearchableFoods) {
-        m_searchableFoods = std::make_shared<OVSearchableFoods>(foodsOfDatabases(m_context, databases));
-        m_changeCountOfSearchableFoods = m_context->changeCount();
-        m_databasesOfSearchableFoods = databases;
-    }
+    const ChangeCounts counts = changeCounts();
+    const bool namesKept = m_searchableFoods && counts.names == m_changeCountsOfSearchableFoods.names &&
+                           databases == m_databasesOfSearchableFoods;
+    if (namesKept && counts.foods == m_changeCountsOfSearchableFoods.foods)
+        return m_searchableFoods;
+    // A food taking another name record changes the names' counts too, so with the same foods the names hold.
+    QList<OVFood*> foods = foodsOfDatabases(m_context, databases);
+    if (!namesKept || foods != m_searchableFoods->foods())
+        m_searchableFoods = std::make_shared<OVSearchableFoods>(std::move(foods));
+    m_changeCountsOfSearchableFoods = counts;
+    m_databasesOfSearchableFoods = databases;
     return m_searchableFoods;
 }
 

@@ -20,8 +20,9 @@ class OVSearchableFoods;
 // ordered by use count (most used first), then by relevance. A new query runs its first batch of matches at once;
 // each further batch runs at a later turn of the event loop, after the events pending then, so typing stays
 // responsive. A new query abandons the search before it: a batch of that older search is dropped at its turn.
-// The foods and their names are read for the first query and again only once the context's records have changed
-// or other databases are available, so a keystroke reads no record but the databases.
+// The foods and their names are read for the first query and kept: while no food changes, a keystroke reads no
+// record but the databases; after a change of foods (a use count, say) only which foods there are is fetched
+// again, and the names are read again only when names or the available databases have changed.
 class OVFoodSearchDriver : public QObject
 {
     Q_OBJECT
@@ -63,8 +64,17 @@ private:
         float relevance;
     };
 
+    // How far the context's foods and names had changed when the searchable foods were read.
+    struct ChangeCounts
+    {
+        quint64 foods = 0;
+        quint64 names = 0;
+        bool operator==(const ChangeCounts&) const = default;
+    };
+
     // The foods allFoods() gives now, read again only when they may have changed.
     std::shared_ptr<OVSearchableFoods> searchableFoods();
+    ChangeCounts changeCounts() const;
     static QList<OVFood*> foodsOfDatabases(store::ObjectContext* context, const QList<OVFoodDatabase*>& databases);
     void runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results);
     void mergeIntoFoundFoods(const QList<OVFood*>& batch);
@@ -72,7 +82,7 @@ private:
 
     store::ObjectContext* m_context;
     std::shared_ptr<OVSearchableFoods> m_searchableFoods;
-    quint64 m_changeCountOfSearchableFoods = 0;          // the context's when they were read
+    ChangeCounts m_changeCountsOfSearchableFoods;
     QList<OVFoodDatabase*> m_databasesOfSearchableFoods; // the available ones then
     std::shared_ptr<OVFoodSearch> m_currentSearch;
     QList<OVFood*> m_foundFoods;

@@ -199,6 +199,14 @@ public:
     store::ObjectContext* context() const { return m_context; }
     OVFoodDatabase* usFoods() const { return m_usFoods; }
     OVFood* addUsFood(const QString& name) { return addFood(m_usFoods, name); }
+    OVFood* foodNamed(const QString& name) const
+    {
+        for (OVFood* food : OVFoodSearchDriver::allFoods(m_context)) {
+            if (food->mainDescription() == name)
+                return food;
+        }
+        return nullptr;
+    }
 };
 
 TEST_P(ChangeBeforeSearchTest, TheNextSearchSeesIt)
@@ -239,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
             "Hidden",
             [](ChangeBeforeSearchTest&, OVFood* juice, OVFood*) { juice->setValue("referenceCount", -1); },
             {"Green apple"}},
+        ChangeBeforeSearchCase{"Used",
+                               [](ChangeBeforeSearchTest& test, OVFood*, OVFood*) {
+                                   test.foodNamed("Green apple")->setValue("referenceCount", 2);
+                               },
+                               {"Green apple", "Apple juice"}},
         ChangeBeforeSearchCase{"RenamedAndUsed",
                                [](ChangeBeforeSearchTest&, OVFood*, OVFood* banana) {
                                    banana->setMainDescription("Apple banana mix");
