@@ -17,7 +17,6 @@ class Predicate;
 
 class Error;
 class OVFood;
-class OVSearchableFoods;
 
 // One text search over a list of foods. Each call of findMatches() hands out the next few foods whose names hold
 // every word of the query, first over the main names, then over the additional names; a food is handed out once
