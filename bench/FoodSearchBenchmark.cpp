@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -104,41 +105,15 @@ void searchOnce(OVFoodSearchDriver& driver)
     runQueuedBatches(driver);
 }
 
-void BM_FoodSearchFirstBatch(benchmark::State& state)
+enum class Timed
 {
-    if (skipWithoutStore(state))
-        return;
-    OVFoodSearchDriver driver(UsDatabankStore::shared().context());
-    searchOnce(driver);
-    const QStringList queries = keystrokes();
-    qsizetype next = 0;
-    for (auto _ : state) {
-        driver.searchFoods(queries.at(next++ % queries.size()));
-        benchmark::DoNotOptimize(driver.foundFoods().size());
-        state.PauseTiming();
-        runQueuedBatches(driver);
-        state.ResumeTiming();
-    }
-}
+    FirstBatch,
+    CompleteSearch
+};
 
-void BM_FoodSearchComplete(benchmark::State& state)
-{
-    if (skipWithoutStore(state))
-        return;
-    OVFoodSearchDriver driver(UsDatabankStore::shared().context());
-    searchOnce(driver);
-    const QStringList queries = keystrokes();
-    qsizetype next = 0;
-    for (auto _ : state) {
-        driver.searchFoods(queries.at(next++ % queries.size()));
-        runQueuedBatches(driver);
-        benchmark::DoNotOptimize(driver.foundFoods().size());
-    }
-}
-
-// The first keystroke after a change of the store: which foods there are is fetched again, and after a change of
-// a name the names are read and folded again too. `change` runs with the timing paused.
-template <typename Change> void searchAfterEachChange(benchmark::State& state, Change change)
+// The keystrokes typed one after the other on a driver that has searched once. A change, when given, is made to a
+// food before each keystroke with the timing paused.
+void typeKeystrokes(benchmark::State& state, Timed timed, const std::function<void(OVFood*)>& change = {})
 {
     if (skipWithoutStore(state))
         return;
@@ -149,29 +124,44 @@ template <typename Change> void searchAfterEachChange(benchmark::State& state, C
     const QStringList queries = keystrokes();
     qsizetype next = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        change(food);
-        state.ResumeTiming();
+        if (change) {
+            state.PauseTiming();
+            change(food);
+            state.ResumeTiming();
+        }
         driver.searchFoods(queries.at(next++ % queries.size()));
         benchmark::DoNotOptimize(driver.foundFoods().size());
-        state.PauseTiming();
+        if (timed == Timed::FirstBatch)
+            state.PauseTiming();
         runQueuedBatches(driver);
-        state.ResumeTiming();
+        if (timed == Timed::FirstBatch)
+            state.ResumeTiming();
     }
     context->rollback();
 }
 
-// As after adding a food to the journal: its use count grows.
+void BM_FoodSearchFirstBatch(benchmark::State& state)
+{
+    typeKeystrokes(state, Timed::FirstBatch);
+}
+
+void BM_FoodSearchComplete(benchmark::State& state)
+{
+    typeKeystrokes(state, Timed::CompleteSearch);
+}
+
+// The first keystroke after a change of the store: which foods there are is fetched again, and after a change of
+// a name the names are read and folded again too. As after adding a food to the journal: its use count grows.
 void BM_FoodSearchFirstBatchAfterAUse(benchmark::State& state)
 {
-    searchAfterEachChange(
-        state, [](OVFood* food) { food->setValue(QStringLiteral("referenceCount"), food->referenceCount() + 1); });
+    typeKeystrokes(state, Timed::FirstBatch,
+                   [](OVFood* food) { food->setValue(QStringLiteral("referenceCount"), food->referenceCount() + 1); });
 }
 
 void BM_FoodSearchFirstBatchAfterARename(benchmark::State& state)
 {
     qint64 renames = 0;
-    searchAfterEachChange(state, [&renames](OVFood* food) {
+    typeKeystrokes(state, Timed::FirstBatch, [&renames](OVFood* food) {
         food->setMainDescription(QStringLiteral("Renamed food %1").arg(++renames));
     });
 }
