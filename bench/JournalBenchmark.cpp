@@ -2,7 +2,7 @@
 // against a plain SQLite query of the same day's rows.
 #include "RatioReporter.h"
 
-#include "journal/OVJournalController.h"
+#include "journal/ui/OVJournalController.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"

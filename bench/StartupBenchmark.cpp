@@ -4,9 +4,9 @@
 // that does nothing else.
 #include "RatioReporter.h"
 
-#include "journal/OVAppController.h"
+#include "journal/ui/OVAppController.h"
 #include "journal/OVFirstRunTips.h"
-#include "journal/OVJournalController.h"
+#include "journal/ui/OVJournalController.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"

@@ -1,14 +1,34 @@
 find_package(GTest REQUIRED)
 
-# orvella_test(<name> <folder below tests/> LINKS <libraries>): one test program built from every source of
-# the folder, run by CTest on the offscreen platform.
-function(orvella_test name folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+function(orvella_test_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE orvella_test_support ${ARG_LINKS})
+  add_executable(${name} ${sources} ${ARGN})
   target_compile_options(${name} PRIVATE ${ORVELLA_WARNINGS})
-  # TestMain picks the offscreen platform itself; fixtures are found through tests/support/TestData.
+  # Fixtures are found through tests/support/TestData.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# orvella_test(<name> <folder below tests/> LINKS <libraries> [SOURCES <more sources>]): one test program built
+# from every source of the folder (and the fixtures it shares with another folder), run by CTest with a
+# QApplication on the offscreen platform.
+function(orvella_test name folder)
+  cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+  orvella_test_program(${name} ${folder} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvella_widget_test_main ${ARG_LINKS})
+endfunction()
+
+# orvella_widget_free_test(<name> <folder below tests/> WHOLE <libraries>): a test program of widget-free
+# libraries, run with a QCoreApplication. Every object of those libraries is linked in, referenced or not, and Qt
+# Widgets is not, so a widget used anywhere in them fails this program's link.
+function(orvella_widget_free_test name folder)
+  cmake_parse_arguments(ARG "" "" "WHOLE" ${ARGN})
+  orvella_test_program(${name} ${folder})
+  orvella_forbid_widgets(${name} "${ARG_WHOLE}")
+  set(archives)
+  foreach(library IN LISTS ARG_WHOLE)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  target_link_options(${name} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
+  target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE})
 endfunction()

@@ -1,9 +1,9 @@
-#include "journal/OVAppController.h"
+#include "journal/ui/OVAppController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Resources.h"
-#include "platform/ui/SingleInstance.h"
-#include "platform/ui/TerminationSignals.h"
+#include "platform/services/SingleInstance.h"
+#include "platform/services/TerminationSignals.h"
 #include "platform/ui/WidgetPresenter.h"
 
 #include <QApplication>

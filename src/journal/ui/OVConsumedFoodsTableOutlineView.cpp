@@ -1,0 +1,99 @@
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
+
+#include "journal/ui/OVImageAndTextCell.h"
+#include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVMealIconCell.h"
+#include "journal/ui/OVPortionPopUpCell.h"
+#include "platform/foundation/StringTable.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+
+OVConsumedFoodsTableOutlineView::OVConsumedFoodsTableOutlineView(QWidget* parent)
+    : QTreeView(parent)
+    , m_contextMenu(new QMenu(this))
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setItemDelegateForColumn(OVJournalOutlineModel::ColorColumn, new OVMealIconCell(this));
+    setItemDelegateForColumn(OVJournalOutlineModel::NameColumn, new OVImageAndTextCell(this));
+    setItemDelegateForColumn(OVJournalOutlineModel::PortionColumn, new OVPortionPopUpCell(this));
+}
+
+void OVConsumedFoodsTableOutlineView::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    QHeaderView* columns = header();
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(0);
+    columns->setSectionResizeMode(OVJournalOutlineModel::NameColumn, QHeaderView::Stretch);
+    columns->resizeSection(OVJournalOutlineModel::ColorColumn, indentation() + 24);
+    columns->resizeSection(OVJournalOutlineModel::EnergyColumn, 70);
+    columns->resizeSection(OVJournalOutlineModel::AmountColumn, 70);
+    columns->resizeSection(OVJournalOutlineModel::PortionColumn, 160);
+}
+
+void OVConsumedFoodsTableOutlineView::setRightClickedIndex(std::optional<QPersistentModelIndex> index)
+{
+    m_rightClickedIndex = std::move(index);
+}
+
+void OVConsumedFoodsTableOutlineView::setItemsEnabled(bool enabled)
+{
+    for (QAction* action : m_contextMenu->actions())
+        action->setEnabled(enabled);
+}
+
+void OVConsumedFoodsTableOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void OVConsumedFoodsTableOutlineView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex row = indexAt(event->pos()).siblingAtColumn(0);
+    const bool isUnselectedConsumedFood =
+        row.isValid() && row.parent().isValid() && !selectionModel()->isRowSelected(row.row(), row.parent());
+    setRightClickedIndex(isUnselectedConsumedFood ? std::optional(QPersistentModelIndex(row)) : std::nullopt);
+    if (!m_contextMenu->isEmpty()) {
+        rebuildMealActions();
+        // Items are enabled when the menu opens; only the moment after it closes depends on the clicked row.
+        setItemsEnabled(true);
+        m_contextMenu->exec(event->globalPos());
+    }
+    setItemsEnabled(!m_rightClickedIndex);
+    setRightClickedIndex(std::nullopt);
+    event->accept();
+}
+
+void OVConsumedFoodsTableOutlineView::rebuildMealActions()
+{
+    const QList<QAction*> present = m_contextMenu->actions();
+    qsizetype position = present.size();
+    for (QAction* action : std::as_const(m_mealActions))
+        position = std::min(position, present.indexOf(action));
+    qDeleteAll(m_mealActions);
+    m_mealActions.clear();
+
+    const QList<QAction*> remaining = m_contextMenu->actions();
+    QAction* before = remaining.value(position, nullptr);
+    const QString prefix = StringTable::localizedString(QStringLiteral("...as "));
+    const int mealRows = model() ? model()->rowCount() : 0;
+    for (int mealRow = 0; mealRow < mealRows; ++mealRow) {
+        const QString name = model()->index(mealRow, OVJournalOutlineModel::NameColumn).data().toString();
+        auto* action = new QAction(prefix + name, m_contextMenu);
+        action->setData(mealRow);
+        connect(action, &QAction::triggered, this, [this, mealRow] { emit changeConsumedFoodMealRequested(mealRow); });
+        m_contextMenu->insertAction(before, action);
+        m_mealActions.append(action);
+    }
+}

@@ -1,0 +1,40 @@
+#include "journal/ui/OVMobiqoAdView.h"
+
+#include "platform/foundation/StringTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int textWidth = 280;
+
+} // namespace
+
+OVMobiqoAdView::OVMobiqoAdView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* message = new QLabel(StringTable::localizedString(QStringLiteral("OV_MobiqoAd_Message")), this);
+    message->setWordWrap(true);
+    message->setFixedWidth(textWidth);
+
+    const auto addButton = [this](QLayout* row, const QString& key, void (OVMobiqoAdView::*request)()) {
+        auto* button = new QPushButton(StringTable::localizedString(key), this);
+        connect(button, &QPushButton::clicked, this, request);
+        row->addWidget(button);
+    };
+    auto* links = new QHBoxLayout;
+    addButton(links, QStringLiteral("OV_MobiqoAd_Website"), &OVMobiqoAdView::websiteRequested);
+    addButton(links, QStringLiteral("OV_MobiqoAd_Manual"), &OVMobiqoAdView::manualRequested);
+    auto* closing = new QHBoxLayout;
+    addButton(closing, QStringLiteral("OV_MobiqoAd_DontShowAgain"), &OVMobiqoAdView::dontShowAgainRequested);
+    addButton(closing, QStringLiteral("Close"), &OVMobiqoAdView::closeRequested);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(message);
+    layout->addLayout(links);
+    layout->addLayout(closing);
+}

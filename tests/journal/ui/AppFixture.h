@@ -1,0 +1,71 @@
+#pragma once
+
+#include "journal/ui/OVAppController.h"
+#include "support/PresenterScope.h"
+#include "support/ScriptedPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace store {
+class ObjectContext;
+}
+
+// The application on a store in a temporary folder, with the user defaults in a file of that folder, a scripted
+// presenter, and the small US food files of the fixtures for a store without foods.
+class AppFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the controller on the folder and runs the launch.
+    OVAppController& launch(const QString& foodDatabaseFolder = sampleFoodDatabaseFolder());
+    // Quits through the menu's routine (which saves) and destroys the controller, as when the application ends.
+    void quit();
+    // Destroys the controller without quitting.
+    void end();
+    // Fills the store before the first launch: `fill` works on a context of the store file, which is then saved.
+    void prepareStore(const std::function<void(store::ObjectContext*)>& fill);
+    // Every later save of the store fails: the database refuses changes to users and settings.
+    void refuseSaves();
+    void allowSaves();
+
+    static QString sampleFoodDatabaseFolder();
+    QString defaultsFile() const;
+    QString applicationSupportFolder() const;
+    // The rows of a table in the store file, as saved.
+    int savedRowCount(const QString& table) const;
+    int countInContext(const QString& entityName);
+
+    QTemporaryDir m_root;
+    ScriptedPresenter m_presenter;
+    std::unique_ptr<PresenterScope> m_presenterScope;
+    std::unique_ptr<OVAppController> m_controller;
+};
+
+// Catches the addresses the application opens in the browser or the mail program while it exists.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UrlRecorder(const QStringList& schemes);
+    ~UrlRecorder() override;
+
+    const QList<QUrl>& opened() const { return m_opened; }
+
+public slots:
+    void open(const QUrl& url);
+
+private:
+    QStringList m_schemes;
+    QList<QUrl> m_opened;
+};

@@ -1,0 +1,277 @@
+#include "AppFixture.h"
+
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
+#include "journal/OVFirstRunTips.h"
+#include "journal/OVFoodSearchDriver.h"
+#include "journal/ui/OVFoodsSearchField.h"
+#include "journal/ui/OVHelpBubbleView.h"
+#include "journal/ui/OVJournalController.h"
+#include "journal/OVJournalOutlineModel.h"
+#include "journal/OVLaunchSequence.h"
+#include "journal/OVLaunchSteps.h"
+#include "model/OVActivityType.h"
+#include "model/OVConsumedFood.h"
+#include "model/OVFood.h"
+#include "model/OVMeal.h"
+#include "model/OVUser.h"
+#include "model/OVUserManager.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/OwnCard.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/UndoManager.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// Writes down each step as it runs.
+class RecordingLaunchSteps : public OVLaunchSteps
+{
+public:
+    QStringList steps;
+
+    void openStore() override { steps.append("openStore"); }
+    void setupCurrentUser() override { steps.append("setupCurrentUser"); }
+    void loadMainWindow() override { steps.append("loadMainWindow"); }
+    void setupUserFirstTime() override { steps.append("setupUserFirstTime"); }
+    void setFirstWeekday() override { steps.append("setFirstWeekday"); }
+    void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
+    void importActivityTypes() override { steps.append("importActivityTypes"); }
+    void observeOwnState() override { steps.append("observeOwnState"); }
+    void selectToday() override { steps.append("selectToday"); }
+    void setupMeals() override { steps.append("setupMeals"); }
+    void importFoodDatabaseWhenEmpty() override { steps.append("importFoodDatabaseWhenEmpty"); }
+    void startSaving() override { steps.append("startSaving"); }
+    void showHelpBubble() override { steps.append("showHelpBubble"); }
+    void updateWindowTitle() override { steps.append("updateWindowTitle"); }
+    void registerNotifications() override { steps.append("registerNotifications"); }
+    void expandJournal() override { steps.append("expandJournal"); }
+    void addObserverForUserDefaults() override { steps.append("addObserverForUserDefaults"); }
+    void showAdvertisement() override { steps.append("showAdvertisement"); }
+    void forgetLaunchEdits() override { steps.append("forgetLaunchEdits"); }
+};
+
+TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
+{
+    RecordingLaunchSteps recorder;
+    OVLaunchSequence::run(recorder);
+    EXPECT_EQ(recorder.steps,
+              QStringList({"openStore", "setupCurrentUser", "loadMainWindow", "setupUserFirstTime", "setFirstWeekday",
+                           "makeMainWindowMain", "importActivityTypes", "observeOwnState", "selectToday", "setupMeals",
+                           "importFoodDatabaseWhenEmpty", "startSaving", "showHelpBubble", "updateWindowTitle",
+                           "registerNotifications", "expandJournal", "addObserverForUserDefaults", "showAdvertisement",
+                           "forgetLaunchEdits"}));
+}
+
+OVHelpBubbleView* helpBubbleContent(OVAppController& controller)
+{
+    return controller.addFoodsHelpBubble() ? qobject_cast<OVHelpBubbleView*>(controller.addFoodsHelpBubble()->content())
+                                           : nullptr;
+}
+
+TEST_F(AppFixture, AFirstStartOpensAWorkingJournalOnAStoreItFilledItself)
+{
+    LogCapture log;
+    OVAppController& controller = launch();
+
+    EXPECT_TRUE(log.lines().contains("Default meals inserted."));
+    EXPECT_EQ(savedRowCount("Meal"), 4) << "the default meals are saved at once";
+    EXPECT_GT(countInContext(OVFood::entityName), 0) << "the US food databank is built";
+    EXPECT_EQ(OVFoodSearchDriver::allFoods(controller.managedObjectContext()).size(),
+              countInContext(OVFood::entityName))
+        << "every food built is offered by the search";
+    EXPECT_GT(countInContext(OVActivityType::entityName), 0);
+
+    ASSERT_NE(controller.currentUser(), nullptr) << "a store without users gets its administrator";
+    EXPECT_EQ(controller.currentUser()->userId(), 1);
+    EXPECT_TRUE(controller.currentUser()->isAdmin());
+    EXPECT_TRUE(controller.mainWindow()->isVisible());
+    EXPECT_EQ(controller.mainWindow()->windowTitle(), "Orvella of New User");
+
+    ASSERT_NE(controller.periodicSaveTimer(), nullptr);
+    EXPECT_TRUE(controller.periodicSaveTimer()->isActive());
+    EXPECT_EQ(controller.periodicSaveTimer()->interval(), 10000);
+    EXPECT_FALSE(controller.windowWillReturnUndoManager()->canUndo()) << "Undo must not take back the launch's records";
+
+    OVHelpBubbleView* bubble = helpBubbleContent(controller);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(controller.addFoodsHelpBubble()->isVisible());
+    EXPECT_TRUE(bubble->simpleSearchLabel()->isVisibleTo(bubble));
+    EXPECT_TRUE(bubble->advancedSearchLabel()->isVisibleTo(bubble));
+    ASSERT_NE(controller.mobiqoAdWindow(), nullptr);
+    EXPECT_TRUE(controller.mobiqoAdWindow()->isVisible());
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults.integerForKey(OVFirstRunTips::advancedSearchDisplayedKey), 1);
+    EXPECT_EQ(defaults.integerForKey(OVFirstRunTips::advertisementShownKey), 1);
+}
+
+TEST_F(AppFixture, LaterStartsKeepTheStoreAndShowTheAdvertisementAtTheFirstThreeOnly)
+{
+    launch();
+    const int foods = countInContext(OVFood::entityName);
+    QList<bool> advertisementShown;
+    for (int start = 0; start < 4; ++start) {
+        if (start > 0) {
+            quit();
+            LogCapture log;
+            launch();
+            EXPECT_FALSE(log.lines().contains("Default meals inserted.")) << "start " << start;
+        }
+        advertisementShown.append(m_controller->mobiqoAdWindow() != nullptr);
+        EXPECT_NE(m_controller->addFoodsHelpBubble(), nullptr) << "an empty journal explains adding foods";
+    }
+    EXPECT_EQ(advertisementShown, QList<bool>({true, true, true, false}));
+    EXPECT_EQ(countInContext(OVMeal::entityName), 4);
+    EXPECT_EQ(countInContext(OVFood::entityName), foods) << "the databank is built once";
+    EXPECT_EQ(countInContext(OVUser::entityName), 1);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(OVFirstRunTips::advancedSearchDisplayedKey), 4);
+}
+
+TEST_F(AppFixture, AStoreWithFiveConsumedFoodsShowsTheAdvancedSearchTipAlone)
+{
+    prepareStore([](store::ObjectContext* context) {
+        for (int index = 0; index < 5; ++index)
+            context->insertObject(OVConsumedFood::entityName);
+    });
+    OVAppController& controller = launch();
+
+    OVHelpBubbleView* bubble = helpBubbleContent(controller);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->simpleSearchLabel()->isVisibleTo(bubble));
+    EXPECT_TRUE(bubble->advancedSearchLabel()->isVisibleTo(bubble));
+
+    QTest::mouseClick(bubble, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller.addFoodsHelpBubble(), nullptr) << "a click puts the bubble away";
+}
+
+TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
+{
+    OVAppController& controller = launch();
+    QMainWindow* window = controller.mainWindow();
+    window->resize(1200, 800);
+
+    const QWidget* field = controller.searchField();
+    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(),
+              field->mapTo(window, QPoint(field->width() / 2, field->height() + 2)))
+        << "the bubble points at the search field from below";
+    const OVConsumedFoodsTableOutlineView* outline = controller.journalController()->outlineView();
+    const OVJournalOutlineModel* meals = controller.journalController()->outlineModel();
+    ASSERT_EQ(meals->rowCount(), 4);
+    for (int row = 0; row < meals->rowCount(); ++row) {
+        const QModelIndex name = meals->index(row, OVJournalOutlineModel::NameColumn);
+        QRect text = outline->visualRect(name);
+        text.setWidth(outline->fontMetrics().horizontalAdvance(name.data().toString()) + 30);
+        text.moveTopLeft(outline->viewport()->mapTo(window, text.topLeft()));
+        EXPECT_FALSE(controller.addFoodsHelpBubble()->geometry().intersects(text)) << "meal " << row;
+    }
+    EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(), QPoint(1200 - 10 - 16, 32 + 25 + 2));
+    EXPECT_TRUE(window->rect().contains(controller.mobiqoAdWindow()->geometry())) << "the bubble stays in the window";
+
+    controller.dontShowMobiqoAdAgain();
+    quit();
+    launch();
+    EXPECT_EQ(m_controller->mobiqoAdWindow(), nullptr);
+}
+
+TEST_F(AppFixture, AFoodDatabankThatCannotBeBuiltIsReportedAndTheLaunchGoesOn)
+{
+    OVAppController& controller = launch(m_root.filePath("no-such-folder"));
+
+    ASSERT_EQ(m_presenter.errors().size(), 1);
+    EXPECT_EQ(countInContext(OVFood::entityName), 0);
+    EXPECT_TRUE(controller.mainWindow()->isVisible());
+    ASSERT_NE(controller.periodicSaveTimer(), nullptr);
+    EXPECT_EQ(savedRowCount("Meal"), 4);
+}
+
+TEST_F(AppFixture, AStoreWhoseFirstUserIsGoneStartsWithTheUserOfTheLowestId)
+{
+    prepareStore([](store::ObjectContext* context) {
+        OVUser* first = OVUser::insertNewUserIntoMOC(context);
+        OVUser::insertNewUserIntoMOC(context);
+        OVUser::insertNewUserIntoMOC(context);
+        OVUser::deleteUser(first, context);
+    });
+    UserDefaults::standardUserDefaults().setValue(OVUserManager::currentUserIdKey, 7);
+    OVAppController& controller = launch();
+
+    ASSERT_NE(controller.currentUser(), nullptr);
+    EXPECT_EQ(controller.currentUser()->userId(), 2);
+    EXPECT_EQ(countInContext(OVUser::entityName), 2) << "no administrator is added to a store with users";
+}
+
+struct FirstUserCase
+{
+    const char* name;
+    bool answeredBefore;
+    bool withOwnCard;
+    std::optional<int> button; // the answer to the question, when it is asked
+    bool answeredAfter;
+    QString completeName;
+
+    friend void PrintTo(const FirstUserCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class AppFirstUserTest : public AppFixture, public testing::WithParamInterface<FirstUserCase>
+{};
+
+TEST_P(AppFirstUserTest, TheFirstStartAsksWhereTheFirstUsersDetailsComeFrom)
+{
+    const FirstUserCase& testCase = GetParam();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (testCase.answeredBefore)
+        defaults.setValue(OVAppController::addressBookUserImportedKey, true);
+    if (testCase.withOwnCard) {
+        QFile card(m_root.filePath("me.vcf"));
+        ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+        card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\nBDAY:1980-04-02\r\nEND:VCARD\r\n");
+        card.close();
+        defaults.setValue(OwnCard::pathKey, card.fileName());
+    }
+    if (testCase.button)
+        m_presenter.queueAnswers({*testCase.button});
+
+    OVAppController& controller = launch();
+
+    if (testCase.button) {
+        ASSERT_EQ(m_presenter.alerts().size(), 1);
+        const ScriptedPresenter::AlertCall& question = m_presenter.alerts().first();
+        EXPECT_EQ(question.alert.messageText, StringTable::localizedString("OV_UserDataImport_Message"));
+        EXPECT_EQ(question.alert.informativeText, StringTable::localizedString("OV_UserDataImport_SelectOption"));
+        EXPECT_EQ(question.alert.buttons,
+                  QStringList({StringTable::localizedString("OV_UserDataImport_ImportFromAB"),
+                               StringTable::localizedString("OV_UserDataImport_EnterDataYourself")}));
+        EXPECT_EQ(question.window, controller.mainWindow());
+    } else {
+        EXPECT_TRUE(m_presenter.alerts().isEmpty());
+    }
+    EXPECT_EQ(defaults.boolForKey(OVAppController::addressBookUserImportedKey), testCase.answeredAfter);
+    OVUser* firstUser = OVUser::findUserWithId(1, controller.managedObjectContext());
+    ASSERT_NE(firstUser, nullptr);
+    EXPECT_EQ(firstUser->completeName(), testCase.completeName);
+    EXPECT_EQ(controller.currentUser(), firstUser);
+    EXPECT_EQ(controller.mainWindow()->windowTitle(), "Orvella of " + testCase.completeName);
+    const bool takenFromCard = testCase.completeName == "Jane Doe";
+    EXPECT_EQ(firstUser->birthday().date() == QDate(1980, 4, 2), takenFromCard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AppFirstUserTest,
+    testing::Values(FirstUserCase{"TakenFromTheOwnCard", false, true, 0, true, "Jane Doe"},
+                    FirstUserCase{"NoOwnCardAsksAgainNextTime", false, false, 0, false, "New User"},
+                    FirstUserCase{"EnteredByTheUser", false, true, 1, true, "New User"},
+                    FirstUserCase{"AnsweredAtAnEarlierStart", true, true, std::nullopt, true, "New User"}),
+    [](const testing::TestParamInfo<FirstUserCase>& info) { return info.param.name; });
+
+} // namespace
