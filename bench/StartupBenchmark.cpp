@@ -4,8 +4,8 @@
 // that does nothing else.
 #include "RatioReporter.h"
 
-#include "journal/ui/OVAppController.h"
 #include "journal/OVFirstRunTips.h"
+#include "journal/ui/OVAppController.h"
 #include "journal/ui/OVJournalController.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"

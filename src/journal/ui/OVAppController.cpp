@@ -3,18 +3,17 @@
 #include "fooddatabases/OVActivityTypesImporter.h"
 #include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
-#include "journal/OVFirstRunTips.h"
+#include "journal/OVFoodSearchDriver.h"
+#include "journal/OVFoodsTableModel.h"
+#include "journal/OVHelpLinks.h"
+#include "journal/OVLaunchSequence.h"
+#include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
-#include "journal/OVFoodSearchDriver.h"
-#include "journal/ui/OVFoodsSearchField.h"
-#include "journal/OVFoodsTableModel.h"
-#include "journal/ui/OVFoodsTableView.h"
-#include "journal/ui/OVHelpBubbleView.h"
+#include "journal/ui/OVFoodListController.h"
 #include "journal/ui/OVJournalController.h"
-#include "journal/OVLaunchSequence.h"
-#include "journal/ui/OVMobiqoAdView.h"
-#include "journal/ui/OVRelevanceBarDelegate.h"
+#include "journal/ui/OVMainMenu.h"
+#include "journal/ui/OVMainWindow.h"
 #include "model/OVAccountPreferenceObserver.h"
 #include "model/OVActivityType.h"
 #include "model/OVChangesManager.h"
@@ -38,31 +37,14 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
-#include "platform/ui/AttachedPopover.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QKeySequence>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QSessionManager>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr qint64 firstUserId = 1;
-constexpr int popoverDistance = 2;
-constexpr int searchFieldWidth = 260;
-// The advertisement points at the place of the synchronise-now button, at the window's top-right corner.
-constexpr int advertisementRightMargin = 10;
-constexpr int advertisementTopMargin = 25;
-constexpr QSize synchroniseButtonSize(32, 32);
 
 QString localized(const char* key)
 {
@@ -90,8 +72,9 @@ OVAppController::~OVAppController()
     m_preferenceObserver.reset();
     m_hub.reset();
     m_foodController.reset();
-    m_journal.reset();
+    m_foodList.reset();
     m_mainWindow.reset();
+    m_journal.reset();
     m_userManager.reset();
     m_changesManager.reset();
     OVStoreStack::setShared(nullptr);
@@ -102,7 +85,7 @@ void OVAppController::initialize()
     QVariantMap registered = OVDailyIntakeGoals();
     registered.insert(nutrientsInspectorVisibleKey, false);
     registered.insert(firstWeekdayKey, OVCalendar().firstWeekday());
-    registered.insert(supportEmailAddressKey, QStringLiteral(ORVELLA_SUPPORT_EMAIL));
+    registered.insert(OVHelpLinks::supportEmailAddressKey, QStringLiteral(ORVELLA_SUPPORT_EMAIL));
     defaults().registerDefaults(registered);
 }
 
@@ -186,19 +169,22 @@ void OVAppController::setupCurrentUser()
 
 void OVAppController::loadMainWindow()
 {
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(QStringLiteral("Orvella"));
-    m_mainWindow->resize(1000, 700);
     m_journal = std::make_unique<OVJournalController>(
         managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
     m_searchDriver = std::make_unique<OVFoodSearchDriver>(managedObjectContext());
     m_foodsModel = std::make_unique<OVFoodsTableModel>(*m_searchDriver);
-    m_mainWindow->setCentralWidget(makeMainContent(m_journal->journalView()));
-    connectSearch();
-    m_foodController = std::make_unique<OVFoodController>(*this);
-    setUpMenus();
+    m_mainWindow = std::make_unique<OVMainWindow>(m_journal->journalView(), m_foodsModel.get());
+    m_foodList = std::make_unique<OVFoodListController>(
+        managedObjectContext(), *m_mainWindow, *m_journal, *m_searchDriver, *m_foodsModel,
+        [this](const QString& searchString) { setSearchString(searchString); });
+    m_foodController = std::make_unique<OVFoodController>(*m_foodList);
+    connect(m_foodList.get(), &OVFoodListController::foodActionRequested, this, &OVAppController::runFoodAction);
+    m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
+                                                .quit = [this] { terminate(); },
+                                                .undoManager = [this] { return windowWillReturnUndoManager(); }});
+    m_popovers = new OVFirstRunPopovers(*m_mainWindow, defaults());
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
-    m_mainWindow->installEventFilter(this);
+    m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
     // Shown as soon as it is loaded, so that the first-run question has a window to sit on.
     m_mainWindow->show();
@@ -269,17 +255,7 @@ void OVAppController::startSaving()
 
 void OVAppController::showHelpBubble()
 {
-    OVFirstRunTips tips(defaults());
-    const OVFirstRunTips::HelpBubble bubble = tips.helpBubbleForLaunch(countInStore(OVConsumedFood::entityName));
-    if (bubble == OVFirstRunTips::HelpBubble::None)
-        return;
-    auto* content = new OVHelpBubbleView;
-    content->setSimpleSearchTextVisible(bubble == OVFirstRunTips::HelpBubble::AddFoods);
-    connect(content, &OVHelpBubbleView::clicked, this, &OVAppController::closeAddFoodsHelpBubble);
-    m_addFoodsHelpBubble = new AttachedPopover(
-        content, m_mainWindow.get(), [this] { return helpBubbleLocation(); }, AttachedPopover::Side::Bottom,
-        popoverDistance);
-    m_addFoodsHelpBubble->show();
+    m_popovers->showHelpBubble(countInStore(OVConsumedFood::entityName));
 }
 
 void OVAppController::updateWindowTitle()
@@ -309,21 +285,7 @@ void OVAppController::addObserverForUserDefaults()
 
 void OVAppController::showAdvertisement()
 {
-    OVFirstRunTips tips(defaults());
-    if (!tips.advertisementForLaunch())
-        return;
-    auto* content = new OVMobiqoAdView;
-    connect(content, &OVMobiqoAdView::websiteRequested, this, &OVAppController::goToMobiqoWebsite);
-    connect(content, &OVMobiqoAdView::manualRequested, this, &OVAppController::goToMobiqoManualDownload);
-    connect(content, &OVMobiqoAdView::dontShowAgainRequested, this, [this] {
-        dontShowMobiqoAdAgain();
-        closeAdvertisement();
-    });
-    connect(content, &OVMobiqoAdView::closeRequested, this, &OVAppController::closeAdvertisement);
-    m_mobiqoAdWindow = new AttachedPopover(
-        content, m_mainWindow.get(), [this] { return advertisementLocation(); }, AttachedPopover::Side::Bottom,
-        popoverDistance);
-    m_mobiqoAdWindow->show();
+    m_popovers->showAdvertisement();
 }
 
 void OVAppController::forgetLaunchEdits()
@@ -409,74 +371,75 @@ bool OVAppController::fileUSFoodsUnderTheirDatabase(Error* error)
 
 void OVAppController::closeAddFoodsHelpBubble()
 {
-    if (m_addFoodsHelpBubble)
-        m_addFoodsHelpBubble->deleteLater();
-}
-
-void OVAppController::goToWebsite()
-{
-    openLink(QStringLiteral("MainMenu_Help_GoToWebsiteURL"));
-}
-
-void OVAppController::goToManualWebsite()
-{
-    openLink(QStringLiteral("OV_ManualURL"));
-}
-
-void OVAppController::provideOrvellaFeedback()
-{
-    openLink(QStringLiteral("Orvella_FeedbackURL"));
-}
-
-void OVAppController::goToMobiqoWebsite()
-{
-    openLink(QStringLiteral("MobiqoURL"));
-}
-
-void OVAppController::goToMobiqoManualDownload()
-{
-    openLink(QStringLiteral("MobiqoManualURL"));
-}
-
-void OVAppController::contactSupport()
-{
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + defaults().stringForKey(supportEmailAddressKey)));
+    m_popovers->closeAddFoodsHelpBubble();
 }
 
 void OVAppController::dontShowMobiqoAdAgain()
 {
-    OVFirstRunTips(defaults()).dontShowMobiqoAdAgain();
+    m_popovers->dontShowMobiqoAdAgain();
 }
 
-bool OVAppController::eventFilter(QObject* watched, QEvent* event)
+bool OVAppController::mainWindowShouldClose()
 {
-    if (watched != m_mainWindow.get() || event->type() != QEvent::Close || m_terminationApproved)
-        return QObject::eventFilter(watched, event);
-    if (applicationShouldTerminate([this](const Error& error) { return askOnMainWindow(error); }) ==
-        OVQuitSequence::Reply::TerminateCancel) {
-        event->ignore();
+    if (m_terminationApproved)
         return true;
-    }
+    if (applicationShouldTerminate([this](const Error& error) { return askOnMainWindow(error); }) ==
+        OVQuitSequence::Reply::TerminateCancel)
+        return false;
     approveTermination();
-    return false;
+    return true;
 }
 
 // The search and its food list.
+
+QMainWindow* OVAppController::mainWindow() const
+{
+    return m_mainWindow.get();
+}
+
+OVFoodsSearchField* OVAppController::searchField() const
+{
+    return m_mainWindow ? m_mainWindow->searchField() : nullptr;
+}
+
+QWidget* OVAppController::foodsView() const
+{
+    return m_mainWindow ? m_mainWindow->foodsView() : nullptr;
+}
+
+OVFoodsTableView* OVAppController::foodsTableView() const
+{
+    return m_mainWindow ? m_mainWindow->foodsTableView() : nullptr;
+}
+
+OVFoodActionsBar* OVAppController::foodActionsBar() const
+{
+    return m_mainWindow ? m_mainWindow->foodActionsBar() : nullptr;
+}
+
+AttachedPopover* OVAppController::addFoodsHelpBubble() const
+{
+    return m_popovers ? m_popovers->addFoodsHelpBubble() : nullptr;
+}
+
+AttachedPopover* OVAppController::mobiqoAdWindow() const
+{
+    return m_popovers ? m_popovers->mobiqoAdWindow() : nullptr;
+}
 
 void OVAppController::setSearchString(const QString& searchString)
 {
     if (searchString == m_searchString)
         return;
     m_searchString = searchString;
-    if (m_searchField && m_searchField->text() != searchString)
-        m_searchField->setText(searchString);
-    searchStringChanged();
+    // Before the main window is loaded there is no food list to show or hide.
+    if (m_foodList)
+        m_foodList->searchStringChanged(m_searchString);
 }
 
 void OVAppController::searchFoods()
 {
-    m_foodsModel->forgetEditorChanges();
-    m_searchDriver->searchFoods(m_searchString);
+    m_foodList->searchFoods(m_searchString);
 }
 
 const QList<OVFood*>& OVAppController::foundFoods() const
@@ -494,97 +457,39 @@ bool OVAppController::moreSearchResultsAvailable() const
     return m_searchDriver->moreSearchResultsAvailable();
 }
 
+bool OVAppController::isInSearchMode() const
+{
+    return m_foodList && m_foodList->isInSearchMode();
+}
+
 void OVAppController::showFoodsView()
 {
-    if (m_contentStack->currentWidget() == m_foodsView)
-        return;
-    m_isInSearchMode = true;
-    m_journal->setInSearchMode(true);
-    m_contentStack->setCurrentWidget(m_foodsView);
-    tableViewSelectionDidChange();
+    m_foodList->showFoodsView();
 }
 
 void OVAppController::hideFoodsView()
 {
-    if (m_contentStack->currentWidget() != m_foodsView)
-        return;
-    // The journal comes back first, so that the emptied text, which asks to hide the list again, finds it hidden.
-    m_contentStack->setCurrentWidget(m_journal->journalView());
-    m_isInSearchMode = false;
-    m_journal->setInSearchMode(false);
-    m_searchField->clear();
-    setCanEditFood(false);
-    setCanMakeFoodFromSelection(false);
+    m_foodList->hideFoodsView();
 }
 
 OVFood* OVAppController::selectedFood() const
 {
-    return m_foodsModel->foodAt(m_foodsTableView->selectedRow());
+    return m_foodList->selectedFood();
 }
 
-void OVAppController::addFoodToTheTopOfTheSearchList(OVFood* food)
+bool OVAppController::canEditFood() const
 {
-    m_foodsModel->addFoodToTop(food);
-    m_foodsTableView->selectOnlyRow(0);
+    return m_foodList->canEditFood();
 }
 
-void OVAppController::removeFoodFromTheTopOfTheSearchList(OVFood* food)
+bool OVAppController::canMakeFoodFromSelection() const
 {
-    m_foodsModel->removeFood(food);
-    m_foodsTableView->selectOnlyRow(0);
-}
-
-void OVAppController::selectFoodInSearchList(OVFood* food)
-{
-    m_foodsTableView->selectOnlyRow(m_foodsModel->rowOfFood(food));
-}
-
-void OVAppController::focusSearchField()
-{
-    m_searchField->setFocus(Qt::OtherFocusReason);
-}
-
-QList<OVConsumedFood*> OVAppController::selectedConsumedFoods() const
-{
-    return m_journal->selectedConsumedFoods();
-}
-
-void OVAppController::deleteSelectedConsumedFoods()
-{
-    m_journal->deleteConsumedFoods();
-}
-
-void OVAppController::setCanEditFood(bool canEditFood)
-{
-    m_canEditFood = canEditFood;
-    for (const int tag :
-         {OVFoodActionsBar::EditConsumedFood, OVFoodActionsBar::DeleteFood, OVFoodActionsBar::DuplicateFood})
-        m_foodActionsBar->setSegmentEnabled(tag, canEditFood);
-}
-
-void OVAppController::setCanMakeFoodFromSelection(bool canMakeFoodFromSelection)
-{
-    m_canMakeFoodFromSelection = canMakeFoodFromSelection;
-    m_foodActionsBar->setSegmentEnabled(OVFoodActionsBar::MakeFoodFromSelection, canMakeFoodFromSelection);
-}
-
-void OVAppController::tableViewSelectionDidChange()
-{
-    if (!m_isInSearchMode)
-        return;
-    setCanMakeFoodFromSelection(false);
-    setCanEditFood(m_foodsTableView->selectionModel()->selectedRows().size() == 1);
-}
-
-void OVAppController::textFieldDidSelectObjectWithIndex(int)
-{
-    addConsumedFood();
+    return m_foodList->canMakeFoodFromSelection();
 }
 
 void OVAppController::addConsumedFood()
 {
-    hideFoodsView();
-    m_journal->addConsumedFood(selectedFood());
+    m_foodList->addConsumedFood();
 }
 
 void OVAppController::runFoodAction(int tag)
@@ -608,126 +513,6 @@ void OVAppController::runFoodAction(int tag)
     default:
         break;
     }
-}
-
-QWidget* OVAppController::makeMainContent(QWidget* journalView)
-{
-    m_searchField = new OVFoodsSearchField;
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setFixedWidth(searchFieldWidth);
-
-    m_foodsTableView = new OVFoodsTableView;
-    m_foodsTableView->setModel(m_foodsModel.get());
-    m_foodsTableView->setItemDelegateForColumn(OVFoodsTableModel::RelevanceColumn,
-                                               new OVRelevanceBarDelegate(m_foodsTableView));
-    m_searchField->setTableView(m_foodsTableView);
-    m_foodsView = new QWidget;
-    m_foodsView->setObjectName(QStringLiteral("foodsView"));
-    auto* foodsLayout = new QVBoxLayout(m_foodsView);
-    foodsLayout->setContentsMargins(0, 0, 0, 0);
-    foodsLayout->addWidget(m_foodsTableView);
-
-    m_contentStack = new QStackedWidget;
-    m_contentStack->addWidget(journalView);
-    m_contentStack->addWidget(m_foodsView);
-
-    m_foodActionsBar = new OVFoodActionsBar;
-    setCanEditFood(false);
-    setCanMakeFoodFromSelection(false);
-
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addStretch();
-    searchRow->addWidget(m_searchField);
-    layout->addLayout(searchRow);
-    layout->addWidget(m_contentStack, 1);
-    auto* actionsRow = new QHBoxLayout;
-    actionsRow->addWidget(m_foodActionsBar);
-    actionsRow->addStretch();
-    layout->addLayout(actionsRow);
-    return content;
-}
-
-void OVAppController::connectSearch()
-{
-    connect(m_searchField, &OVFoodsSearchField::searchTextChanged, this, &OVAppController::setSearchString);
-    connect(m_searchField, &OVFoodsSearchField::hideFoodsViewRequested, this, &OVAppController::hideFoodsView);
-    connect(m_searchField, &OVFoodsSearchField::didSelectObjectWithIndex, this,
-            &OVAppController::textFieldDidSelectObjectWithIndex);
-    connect(m_foodsTableView, &OVFoodsTableView::selectionDidChange, this,
-            &OVAppController::tableViewSelectionDidChange);
-    connect(m_foodActionsBar, &OVFoodActionsBar::segmentClicked, this, &OVAppController::runFoodAction);
-
-    m_journal->setSearchSelection([this] { return selectedFood(); });
-    connect(m_journal.get(), &OVJournalController::selectionChanged, this, &OVAppController::journalSelectionDidChange);
-    connect(m_journal.get(), &OVJournalController::searchFieldTintChanged, this,
-            [this] { m_searchField->setBgColor(m_journal->searchFieldTint()); });
-    connect(m_journal.get(), &OVJournalController::searchFieldFocusRequested, this, &OVAppController::focusSearchField);
-}
-
-// What the observer hub does when the search string changed.
-void OVAppController::searchStringChanged()
-{
-    // Before the main window is loaded there is no food list to show or hide.
-    if (!m_searchField)
-        return;
-    if (m_searchString.isEmpty()) {
-        hideFoodsView();
-        return;
-    }
-    searchFoods();
-    showFoodsView();
-}
-
-void OVAppController::journalSelectionDidChange()
-{
-    if (m_isInSearchMode)
-        return;
-    setCanEditFood(m_journal->canEditFood());
-    setCanMakeFoodFromSelection(m_journal->canMakeFoodFromSelection());
-}
-
-void OVAppController::setUpMenus()
-{
-    QMenuBar* menuBar = m_mainWindow->menuBar();
-    const auto addAction = [this](QMenu* menu, const char* titleKey, void (OVAppController::*action)()) {
-        QAction* added = menu->addAction(localized(titleKey));
-        connect(added, &QAction::triggered, this, action);
-        return added;
-    };
-
-    QMenu* fileMenu = menuBar->addMenu(localized("File"));
-    addAction(fileMenu, "Save", &OVAppController::saveAction)->setShortcut(QKeySequence::Save);
-    QAction* quitAction = addAction(fileMenu, "Quit Orvella", &OVAppController::terminate);
-    quitAction->setShortcut(QKeySequence::Quit);
-    quitAction->setMenuRole(QAction::QuitRole);
-
-    QMenu* editMenu = menuBar->addMenu(localized("Edit"));
-    m_undoAction = editMenu->addAction(localized("Undo"));
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_redoAction = editMenu->addAction(localized("Redo"));
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    connect(m_undoAction, &QAction::triggered, this, [this] { windowWillReturnUndoManager()->undo(); });
-    connect(m_redoAction, &QAction::triggered, this, [this] { windowWillReturnUndoManager()->redo(); });
-    connect(editMenu, &QMenu::aboutToShow, this, &OVAppController::updateUndoActions);
-    updateUndoActions();
-
-    QMenu* helpMenu = menuBar->addMenu(localized("Help"));
-    addAction(helpMenu, "MainMenu_Help_GoToWebsite", &OVAppController::goToWebsite);
-    addAction(helpMenu, "MainMenu_Help_Manual", &OVAppController::goToManualWebsite);
-    addAction(helpMenu, "MainMenu_Help_ProvideFeedback", &OVAppController::provideOrvellaFeedback);
-    addAction(helpMenu, "MainMenu_Help_ContactSupport", &OVAppController::contactSupport);
-    helpMenu->addSeparator();
-    addAction(helpMenu, "MainMenu_Help_GoToMobiqoWebsite", &OVAppController::goToMobiqoWebsite);
-    addAction(helpMenu, "MainMenu_Help_MobiqoManual", &OVAppController::goToMobiqoManualDownload);
-}
-
-void OVAppController::updateUndoActions()
-{
-    store::UndoManager* undoManager = windowWillReturnUndoManager();
-    m_undoAction->setEnabled(undoManager->canUndo());
-    m_redoAction->setEnabled(undoManager->canRedo());
 }
 
 void OVAppController::userDataImportAlertEnded(int button)
@@ -785,31 +570,6 @@ void OVAppController::approveTermination()
     m_terminationApproved = true;
     stopSaving();
     emit terminationApproved();
-}
-
-// Below the middle of the search field, which stands at the right end of the window: the bubble stays clear of
-// the meals' names at the journal's left.
-QPoint OVAppController::helpBubbleLocation() const
-{
-    return m_searchField->mapTo(m_mainWindow.get(), QPoint(m_searchField->width() / 2, m_searchField->height()));
-}
-
-QPoint OVAppController::advertisementLocation() const
-{
-    return {m_mainWindow->width() - advertisementRightMargin - synchroniseButtonSize.width() / 2,
-            synchroniseButtonSize.height() + advertisementTopMargin};
-}
-
-void OVAppController::closeAdvertisement()
-{
-    if (m_mobiqoAdWindow)
-        m_mobiqoAdWindow->deleteLater();
-}
-
-void OVAppController::openLink(const QString& addressKey)
-{
-    if (!QDesktopServices::openUrl(QUrl(StringTable::localizedString(addressKey))))
-        Log::write(QStringLiteral("Could not open the address of %1.").arg(addressKey));
 }
 
 int OVAppController::countInStore(const QString& entityName)

@@ -1,40 +1,41 @@
 #pragma once
 
-#include "journal/OVFoodEditorHost.h"
 #include "journal/OVJournalSelection.h"
 #include "journal/OVLaunchSteps.h"
 #include "journal/OVObserverHub.h"
 #include "journal/OVProgressController.h"
 #include "journal/ui/OVQuitSequence.h"
 #include "model/OVStoreStack.h"
-#include "platform/ui/AttachedPopover.h"
 
 #include <QDateTime>
-#include <QMainWindow>
 #include <QObject>
-#include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class AttachedPopover;
 class Error;
 class OVAccountPreferenceObserver;
 class OVChangesManager;
+class OVConsumedFood;
+class OVFirstRunPopovers;
+class OVFood;
 class OVFoodActionsBar;
 class OVFoodController;
+class OVFoodListController;
 class OVFoodSearchDriver;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
 class OVFoodsTableView;
 class OVJournalController;
+class OVMainMenu;
+class OVMainWindow;
 class OVMeal;
 class OVUser;
 class OVUserManager;
-class QAction;
+class QMainWindow;
 class QSessionManager;
-class QStackedWidget;
 class QTimer;
 
 namespace store {
@@ -43,11 +44,12 @@ class StoreCoordinator;
 class UndoManager;
 } // namespace store
 
-// The application delegate and the controller of the main window: owner of the store stack, the change log and
-// the current user, runner of the launch and of the one quit routine, keeper of what the main window shows, and
-// the hub that turns changes of it into refreshes. While the search field holds a text, the food list of the
-// search takes the journal's place in the window.
-class OVAppController : public QObject, public OVLaunchSteps, public OVObserverHub::Targets, public OVFoodEditorHost
+// The application delegate: owner of the store stack, the change log and the current user, runner of the launch
+// and of the one quit routine, keeper of the selected date, day, meal and search string, and of the save timer.
+// The main window (OVMainWindow), its menus (OVMainMenu), the switch between the journal and the food list
+// (OVFoodListController) and the first-run popovers (OVFirstRunPopovers) are classes of their own; the delegate
+// makes them at launch and forwards to them.
+class OVAppController : public QObject, public OVLaunchSteps, public OVObserverHub::Targets
 {
     Q_OBJECT
 
@@ -56,8 +58,6 @@ public:
     static inline const QString firstWeekdayKey = QStringLiteral("OVFirstWeekday");
     // True once the first user's details were taken from the own card or the user chose to enter them.
     static inline const QString addressBookUserImportedKey = QStringLiteral("OVAddressBookUserImported");
-    // The address behind Help > Contact Support; registered with the value the build was configured with.
-    static inline const QString supportEmailAddressKey = QStringLiteral("OVSupportEmailAddress");
     static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
     static constexpr int periodicSaveIntervalMilliseconds = 10000;
 
@@ -81,25 +81,26 @@ public:
     bool previousInstallationFound() const;
     store::ObjectModel& managedObjectModel();
     store::StoreCoordinator& persistentStoreCoordinator();
-    store::ObjectContext* managedObjectContext() override;
+    store::ObjectContext* managedObjectContext();
     void saveAction();
     // Undo and Redo of the main window act on the store's records.
     store::UndoManager* windowWillReturnUndoManager();
 
     // Null until the launch built them.
-    QMainWindow* mainWindow() const override { return m_mainWindow.get(); }
+    QMainWindow* mainWindow() const;
     OVJournalController* journalController() const { return m_journal.get(); }
-    OVFoodsSearchField* searchField() const { return m_searchField; }
+    OVFoodListController* foodListController() const { return m_foodList.get(); }
+    OVFoodsSearchField* searchField() const;
     // The food list shown in place of the journal while searching, its table and the table's model.
-    QWidget* foodsView() const { return m_foodsView; }
-    OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
+    QWidget* foodsView() const;
+    OVFoodsTableView* foodsTableView() const;
     OVFoodsTableModel* foodsModel() const { return m_foodsModel.get(); }
-    OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
+    OVFoodActionsBar* foodActionsBar() const;
     // The food editor, which the food actions open.
     OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
-    AttachedPopover* addFoodsHelpBubble() const { return m_addFoodsHelpBubble; }
-    AttachedPopover* mobiqoAdWindow() const { return m_mobiqoAdWindow; }
+    AttachedPopover* addFoodsHelpBubble() const;
+    AttachedPopover* mobiqoAdWindow() const;
     // Null while saving is stopped.
     QTimer* periodicSaveTimer() const { return m_periodicSaveTimer.get(); }
     OVProgressController& progressController() { return m_progressController; }
@@ -116,35 +117,20 @@ public:
 
     // The text of the search field; a change starts a search and shows the food list, an empty text hides it.
     QString searchString() const { return m_searchString; }
-    void setSearchString(const QString& searchString) override;
+    void setSearchString(const QString& searchString);
     // A new search for the search string; its first batch is in the food list when it returns.
     void searchFoods();
     const QList<OVFood*>& foundFoods() const;
     float maximumRelevanceForFoundFoods() const;
     bool moreSearchResultsAvailable() const;
 
-    bool isInSearchMode() const override { return m_isInSearchMode; }
-    void showFoodsView() override;
-    void hideFoodsView() override;
-    OVFood* selectedFood() const override;
-    void addFoodToTheTopOfTheSearchList(OVFood* food) override;
-    void removeFoodFromTheTopOfTheSearchList(OVFood* food) override;
-    void selectFoodInSearchList(OVFood* food) override;
-    void focusSearchField() override;
-    QList<OVConsumedFood*> selectedConsumedFoods() const override;
-    void deleteSelectedConsumedFoods() override;
-
-    // The food actions: editing, deleting and duplicating need one food, making a food needs a selection of
-    // consumed foods in the journal.
-    bool canEditFood() const { return m_canEditFood; }
-    void setCanEditFood(bool canEditFood);
-    bool canMakeFoodFromSelection() const { return m_canMakeFoodFromSelection; }
-    void setCanMakeFoodFromSelection(bool canMakeFoodFromSelection);
-    // The food list's selection changed: while it is shown, one selected food can be edited.
-    void tableViewSelectionDidChange();
-    // Return in the search field: the food list's selected food goes into the journal.
-    void textFieldDidSelectObjectWithIndex(int row);
-    // Back to the journal, then the selected food of the food list is added to it.
+    // Forwarded to the food list controller.
+    bool isInSearchMode() const;
+    void showFoodsView();
+    void hideFoodsView();
+    OVFood* selectedFood() const;
+    bool canEditFood() const;
+    bool canMakeFoodFromSelection() const;
     void addConsumedFood();
     // Sends the food action of the bar's segment with that tag to the food editor; other tags do nothing.
     void runFoodAction(int tag);
@@ -171,14 +157,8 @@ public:
     bool foodDatabaseEmpty();
     void importFnddsFiles();
     bool fileUSFoodsUnderTheirDatabase(Error* error);
+    // Forwarded to the first-run popovers.
     void closeAddFoodsHelpBubble();
-
-    void goToWebsite();
-    void goToManualWebsite();
-    void provideOrvellaFeedback();
-    void goToMobiqoWebsite();
-    void goToMobiqoManualDownload();
-    void contactSupport();
     void dontShowMobiqoAdAgain();
 
 signals:
@@ -186,10 +166,6 @@ signals:
     void terminationApproved();
     // The paths of openFiles(), for the food-file import.
     void openFilesRequested(const QStringList& paths);
-
-protected:
-    // Closing the main window runs the quit routine and is refused when the user cancels.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openStore() override;
@@ -209,21 +185,13 @@ private:
     void showAdvertisement() override;
     void forgetLaunchEdits() override;
 
-    void setUpMenus();
-    QWidget* makeMainContent(QWidget* journalView);
-    void connectSearch();
-    void searchStringChanged();
-    void journalSelectionDidChange();
-    void updateUndoActions();
+    // Closing the main window runs the quit routine; false when the user cancels.
+    bool mainWindowShouldClose();
     void userDataImportAlertEnded(int button);
     void importUserFromOwnCard();
     OVQuitSequence::Reply askOnMainWindow(const Error& error);
     void commitDataRequest(QSessionManager& manager);
     void approveTermination();
-    QPoint helpBubbleLocation() const;
-    QPoint advertisementLocation() const;
-    void closeAdvertisement();
-    void openLink(const QString& addressKey);
     int countInStore(const QString& entityName);
 
     QString m_foodDatabaseFolder;
@@ -232,27 +200,18 @@ private:
     std::unique_ptr<OVUserManager> m_userManager;
     OVJournalSelection m_selection;
     OVProgressController m_progressController;
-    std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<OVJournalController> m_journal;
     std::unique_ptr<OVFoodSearchDriver> m_searchDriver;
     std::unique_ptr<OVFoodsTableModel> m_foodsModel;
-    // Owned by the main window.
-    OVFoodsSearchField* m_searchField = nullptr;
-    QStackedWidget* m_contentStack = nullptr; // the journal or the food list
-    QWidget* m_foodsView = nullptr;
-    OVFoodsTableView* m_foodsTableView = nullptr;
-    OVFoodActionsBar* m_foodActionsBar = nullptr;
+    std::unique_ptr<OVMainWindow> m_mainWindow;
+    std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
+    // Owned by the main window.
+    OVMainMenu* m_mainMenu = nullptr;
+    OVFirstRunPopovers* m_popovers = nullptr;
     QString m_searchString;
-    bool m_isInSearchMode = false;
-    bool m_canEditFood = false;
-    bool m_canMakeFoodFromSelection = false;
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;
-    QPointer<AttachedPopover> m_addFoodsHelpBubble;
-    QPointer<AttachedPopover> m_mobiqoAdWindow;
-    QAction* m_undoAction = nullptr;
-    QAction* m_redoAction = nullptr;
     bool m_terminationApproved = false;
 };

@@ -1,7 +1,7 @@
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 
-#include "journal/ui/OVImageAndTextCell.h"
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMealIconCell.h"
 #include "journal/ui/OVPortionPopUpCell.h"
 #include "platform/foundation/StringTable.h"

@@ -1,7 +1,7 @@
 #include "journal/ui/OVJournalController.h"
 
-#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "model/OVChangesManager.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"

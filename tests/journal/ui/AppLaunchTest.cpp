@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVFirstRunTips.h"
 #include "journal/OVFoodSearchDriver.h"
-#include "journal/ui/OVFoodsSearchField.h"
-#include "journal/ui/OVHelpBubbleView.h"
-#include "journal/ui/OVJournalController.h"
 #include "journal/OVJournalOutlineModel.h"
 #include "journal/OVLaunchSequence.h"
 #include "journal/OVLaunchSteps.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
+#include "journal/ui/OVFoodsSearchField.h"
+#include "journal/ui/OVHelpBubbleView.h"
+#include "journal/ui/OVJournalController.h"
 #include "model/OVActivityType.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
@@ -21,6 +21,7 @@
 #include "platform/services/OwnCard.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
+#include "platform/ui/AttachedPopover.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "journal/OVHelpLinks.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/QtPrinters.h"
@@ -42,9 +43,9 @@ TEST_P(AppMenuLinksTest, HelpItemsOpenTheirAddresses)
 {
     launch();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    EXPECT_TRUE(defaults.stringForKey(OVAppController::supportEmailAddressKey).contains('@'))
+    EXPECT_TRUE(defaults.stringForKey(OVHelpLinks::supportEmailAddressKey).contains('@'))
         << "the build's support address is registered";
-    defaults.setValue(OVAppController::supportEmailAddressKey, "help@test.example");
+    defaults.setValue(OVHelpLinks::supportEmailAddressKey, "help@test.example");
     const QUrl expected(GetParam().addressKey ? StringTable::localizedString(GetParam().addressKey)
                                               : QString("mailto:help@test.example"));
     if (GetParam().addressKey) {

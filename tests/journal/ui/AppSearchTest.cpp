@@ -1,13 +1,14 @@
 #include "AppFixture.h"
 
+#include "journal/OVFoodsTableModel.h"
+#include "journal/OVJournalOutlineModel.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
+#include "journal/ui/OVFoodListController.h"
 #include "journal/ui/OVFoodsSearchField.h"
-#include "journal/OVFoodsTableModel.h"
 #include "journal/ui/OVFoodsTableView.h"
 #include "journal/ui/OVJournalController.h"
-#include "journal/OVJournalOutlineModel.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"
@@ -158,12 +159,12 @@ TEST_F(AppSearchTest, TheFoodEditorMovesTheListAndItsSelection)
     ASSERT_TRUE(m_controller->isInSearchMode());
     OVFood* pepper = m_controller->foodsModel()->foodAt(1);
 
-    m_controller->selectFoodInSearchList(pepper);
+    m_controller->foodListController()->selectFoodInSearchList(pepper);
     EXPECT_EQ(m_controller->selectedFood(), pepper);
-    m_controller->removeFoodFromTheTopOfTheSearchList(pepper);
+    m_controller->foodListController()->removeFoodFromTheTopOfTheSearchList(pepper);
     EXPECT_EQ(listedNames(), QStringList{"Carbonated beverage, cola, contains caffeine"});
     EXPECT_EQ(table()->selectedRow(), 0);
-    m_controller->addFoodToTheTopOfTheSearchList(pepper);
+    m_controller->foodListController()->addFoodToTheTopOfTheSearchList(pepper);
     EXPECT_EQ(m_controller->selectedFood(), pepper);
     EXPECT_EQ(m_controller->foodsModel()->rowOfFood(pepper), 0);
 

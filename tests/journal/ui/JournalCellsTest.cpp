@@ -1,8 +1,8 @@
 #include "JournalFixture.h"
 
+#include "journal/OVJournalOutlineModel.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVImageAndTextCell.h"
-#include "journal/OVJournalOutlineModel.h"
 #include "journal/ui/OVMealIconCell.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"

@@ -1,7 +1,7 @@
 #include "JournalFixture.h"
 
-#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"

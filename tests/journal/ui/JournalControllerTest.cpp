@@ -1,8 +1,8 @@
 #include "JournalFixture.h"
 #include "JournalTestModel.h"
 
-#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"

@@ -1,8 +1,8 @@
 #include "journal/FoodSearchFixture.h"
 
 #include "journal/OVFoodSearchDriver.h"
-#include "journal/ui/OVFoodsSearchField.h"
 #include "journal/OVFoodsTableModel.h"
+#include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
 #include "support/QtPrinters.h"
 

@@ -1,0 +1,88 @@
+#include "journal/ui/OVMainWindow.h"
+
+#include "journal/OVFoodsTableModel.h"
+#include "journal/ui/OVFoodActionsBar.h"
+#include "journal/ui/OVFoodsSearchField.h"
+#include "journal/ui/OVFoodsTableView.h"
+#include "journal/ui/OVRelevanceBarDelegate.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int searchFieldWidth = 260;
+const QSize initialSize(1000, 700);
+
+} // namespace
+
+OVMainWindow::OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel)
+    : m_journalView(journalView)
+{
+    setWindowTitle(QStringLiteral("Orvella"));
+    resize(initialSize);
+
+    m_searchField = new OVFoodsSearchField;
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setFixedWidth(searchFieldWidth);
+
+    m_contentStack = new QStackedWidget;
+    m_contentStack->addWidget(journalView);
+    m_contentStack->addWidget(makeFoodsView(foodsModel));
+    m_searchField->setTableView(m_foodsTableView);
+
+    m_foodActionsBar = new OVFoodActionsBar;
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addStretch();
+    searchRow->addWidget(m_searchField);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_contentStack, 1);
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->addWidget(m_foodActionsBar);
+    actionsRow->addStretch();
+    layout->addLayout(actionsRow);
+    setCentralWidget(content);
+}
+
+QWidget* OVMainWindow::makeFoodsView(OVFoodsTableModel* foodsModel)
+{
+    m_foodsTableView = new OVFoodsTableView;
+    m_foodsTableView->setModel(foodsModel);
+    m_foodsTableView->setItemDelegateForColumn(OVFoodsTableModel::RelevanceColumn,
+                                               new OVRelevanceBarDelegate(m_foodsTableView));
+    m_foodsView = new QWidget;
+    m_foodsView->setObjectName(QStringLiteral("foodsView"));
+    auto* foodsLayout = new QVBoxLayout(m_foodsView);
+    foodsLayout->setContentsMargins(0, 0, 0, 0);
+    foodsLayout->addWidget(m_foodsTableView);
+    return m_foodsView;
+}
+
+bool OVMainWindow::showsFoodsView() const
+{
+    return m_contentStack->currentWidget() == m_foodsView;
+}
+
+void OVMainWindow::showFoodsView()
+{
+    m_contentStack->setCurrentWidget(m_foodsView);
+}
+
+void OVMainWindow::showJournalView()
+{
+    m_contentStack->setCurrentWidget(m_journalView);
+}
+
+void OVMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeQuestion && !m_closeQuestion()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

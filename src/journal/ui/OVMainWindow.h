@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class OVFoodActionsBar;
+class OVFoodsSearchField;
+class OVFoodsTableModel;
+class OVFoodsTableView;
+class QStackedWidget;
+
+// The main window and what it holds: the search field at the top right, the journal or in its place the food
+// list of the search, and the food actions at the bottom. Closing it asks first.
+class OVMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // True lets the window close.
+    using CloseQuestion = std::function<bool()>;
+
+    OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel);
+
+    // Asked at every close; without it the window closes.
+    void setCloseQuestion(CloseQuestion question) { m_closeQuestion = std::move(question); }
+
+    OVFoodsSearchField* searchField() const { return m_searchField; }
+    QWidget* journalView() const { return m_journalView; }
+    QWidget* foodsView() const { return m_foodsView; }
+    OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
+    OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
+
+    bool showsFoodsView() const;
+    void showFoodsView();
+    void showJournalView();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* makeFoodsView(OVFoodsTableModel* foodsModel);
+
+    CloseQuestion m_closeQuestion;
+    QWidget* m_journalView;
+    OVFoodsSearchField* m_searchField = nullptr;
+    QStackedWidget* m_contentStack = nullptr;
+    QWidget* m_foodsView = nullptr;
+    OVFoodsTableView* m_foodsTableView = nullptr;
+    OVFoodActionsBar* m_foodActionsBar = nullptr;
+};
