@@ -5,8 +5,9 @@ function(orvella_test_program name folder)
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   add_executable(${name} ${sources} ${ARGN})
   target_compile_options(${name} PRIVATE ${ORVELLA_WARNINGS})
-  # Fixtures are found through tests/support/TestData.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Fixtures are found through tests/support/TestData. Every parameterised case has a name of its own, which is
+  # the whole CTest name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # orvella_test(<name> <folder below tests/> LINKS <libraries> [SOURCES <more sources>]): one test program built

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <QCryptographicHash>
+
 #include <memory>
 
 namespace {
@@ -23,11 +25,6 @@ void report(Error* error, const QString& description)
 struct CipherContextDeleter
 {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-struct DigestContextDeleter
-{
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
 const unsigned char* bytesOf(const QByteArray& bytes)
@@ -80,16 +77,7 @@ std::optional<QByteArray> aes128Cbc(Direction direction, const QByteArray& data,
 
 QString Crypto::md5Hex(const QByteArray& bytes)
 {
-    const std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context(EVP_MD_CTX_new());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    // MD5 is built into every OpenSSL 3 default provider; a failure here means a broken installation.
-    const bool digested = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1 &&
-                          EVP_DigestUpdate(context.get(), bytes.constData(), size_t(bytes.size())) == 1 &&
-                          EVP_DigestFinal_ex(context.get(), digest, &length) == 1;
-    if (!digested)
-        return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
 std::optional<QByteArray> Crypto::aes128CbcEncrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Digests, symmetric encryption and Base64 for the service clients, on OpenSSL's EVP interface.
+// Digests (Qt's), symmetric encryption (OpenSSL's EVP interface) and Base64 for the service clients.
 class Crypto
 {
 public:
