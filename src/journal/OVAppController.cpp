@@ -354,7 +354,7 @@ void OVAppController::terminateWithoutAsking()
 
 void OVAppController::openFiles(const QStringList& paths)
 {
-    Log::write(QStringLiteral("Asked to open %1 file(s).").arg(paths.size()));
+    Log::info(lcJournal, QStringLiteral("Asked to open %1 file(s).").arg(paths.size()));
     openMainWindow();
     emit openFilesRequested(paths);
 }
@@ -379,7 +379,7 @@ void OVAppController::insertDefaultMeals()
 {
     OVMeal::insertDefaultMeals(managedObjectContext());
     saveAction();
-    Log::write(QStringLiteral("Default meals inserted."));
+    Log::info(lcJournal, QStringLiteral("Default meals inserted."));
 }
 
 bool OVAppController::foodDatabaseEmpty()
@@ -395,7 +395,7 @@ void OVAppController::importFnddsFiles()
     if (OVFnddsImporter::importFnddsFilesFromDirectory(folder, managedObjectContext(), &error) &&
         fileUSFoodsUnderTheirDatabase(&error))
         return;
-    Log::write(error.description());
+    Log::warning(lcJournal, error.description());
     Presenter::shared().presentError(error, m_mainWindow.get());
 }
 
@@ -809,7 +809,7 @@ void OVAppController::closeAdvertisement()
 void OVAppController::openLink(const QString& addressKey)
 {
     if (!QDesktopServices::openUrl(QUrl(StringTable::localizedString(addressKey))))
-        Log::write(QStringLiteral("Could not open the address of %1.").arg(addressKey));
+        Log::warning(lcJournal, QStringLiteral("Could not open the address of %1.").arg(addressKey));
 }
 
 int OVAppController::countInStore(const QString& entityName)
@@ -817,7 +817,7 @@ int OVAppController::countInStore(const QString& entityName)
     Error error;
     const std::optional<int> count = managedObjectContext()->count(store::FetchRequest(entityName), &error);
     if (!count) {
-        Log::write(error.description());
+        Log::warning(lcJournal, error.description());
         // A store that cannot be read is not filled up: what it holds is unknown.
         return -1;
     }
