@@ -6,7 +6,6 @@
 #include "model/OVChangesManager.h"
 #include "model/OVSettings.h"
 #include "model/OVStoreStack.h"
-#include "platform/foundation/LogCapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +40,6 @@ private:
 template <typename IdOf> void logChanges(benchmark::State& state, IdOf idOf)
 {
     InSyncStack stack;
-    LogCapture quiet; // the per-comparison lines would swamp the terminal
     for (auto _ : state) {
         OVChangesManager changes(stack.stack().managedObjectContext(), stack.stack().applicationSupportFolder());
         for (int index = 0; index < changeCount; ++index)

@@ -10,7 +10,6 @@
 #include "model/OVNutrientValues.h"
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ObjectContext.h"
 
@@ -109,7 +108,6 @@ void BM_JournalRebuild(benchmark::State& state)
     YearOfEntries& store = yearOfEntries();
     OVJournalController journal(
         store.stack().managedObjectContext(), [] { return benchmarkDay; }, [&store] { return store.user(); });
-    LogCapture quiet; // one line per rebuild
     for (auto _ : state) {
         journal.updateConsumedFoodsFilterPredicate();
         if (journal.allConsumedFoods().size() != foodsPerDay)

@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::HandedOver:
         return 0;
     case SingleInstance::Claim::Unreachable:
-        Log::write(QStringLiteral("Orvella is already running on this journal but does not answer."));
+        Log::critical(lcApp, QStringLiteral("Orvella is already running on this journal but does not answer."));
         return 1;
     }
 

@@ -47,7 +47,7 @@ bool OVAbstractDBImporter::importFilesFromDirectory(const QString& directoryPath
     Error failure;
     const std::optional<FoodEntries> foods = readInput(&failure);
     if (!foods) {
-        Log::write(QStringLiteral("Following Error occured: %1").arg(failure.description()));
+        Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(failure.description()));
         if (error)
             *error = failure;
         return false;
@@ -115,7 +115,7 @@ OVAbstractDBImporter::readFoodAndValueFiles(const FoodAndValueFiles& files, Erro
         const QString foodCode = *valuesByFood.entryInRow(row, foodCodeColumn);
         const auto food = foodForFoodCode.constFind(foodCode);
         if (food == foodForFoodCode.constEnd()) {
-            Log::write(QStringLiteral("food not found with code: %1").arg(foodCode));
+            Log::warning(lcFoodDatabases, QStringLiteral("food not found with code: %1").arg(foodCode));
             continue;
         }
         QHash<QString, float> amounts;
@@ -132,7 +132,7 @@ void OVAbstractDBImporter::importFoodsAndMainFoodDescriptions(const FoodEntries&
 {
     OVFoodDatabase* database = findOrInsertFoodDatabase();
     OVCountry* country = insertCountry();
-    Log::write(QStringLiteral("country:%1").arg(country->name()));
+    Log::info(lcFoodDatabases, QStringLiteral("country:%1").arg(country->name()));
     const QString gramPortionName = StringTable::localizedString(QStringLiteral("1 gram portion"));
 
     qint64 foodCode = m_startFoodId + m_database.firstFoodCodeOffset;
@@ -173,7 +173,7 @@ void OVAbstractDBImporter::insertNutrientValues(OVFood* food, const FoodEntry& e
         for (auto amount = entry.nutrientAmounts->cbegin(); amount != entry.nutrientAmounts->cend(); ++amount)
             values->setNutrientValue(amount.key(), amount.value());
     } else {
-        Log::write(QStringLiteral("no nutrient values for food: %1").arg(entry.name));
+        Log::debug(lcFoodDatabases, QStringLiteral("no nutrient values for food: %1").arg(entry.name));
     }
     food->setObject(QStringLiteral("nutrientValues"), values);
 }

@@ -36,7 +36,7 @@ bool OVActivityTypesImporter::importActivityTypesIntoContext(store::ObjectContex
                                                 QStringLiteral("The application has no list of activity types."))
                           : table.importContentsFromFile(path, &reason);
     if (!read) {
-        Log::write(QStringLiteral("Following Error occured: %1").arg(reason.description()));
+        Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
         if (error)
             *error = reason;
         return false;

@@ -123,12 +123,12 @@ bool OVDataImporter::importCountryList(Error* error)
     const OVBulkImportScope bulkImport(m_context);
     for (store::ManagedObject* country : fetch(m_context, OVCountry::entityName))
         m_context->deleteObject(country);
-    Log::write(QStringLiteral("countries after delete:"));
+    Log::debug(lcFoodDatabases, QStringLiteral("countries after delete:"));
     logCountries();
-    Log::write(QStringLiteral("/countries after delete:"));
+    Log::debug(lcFoodDatabases, QStringLiteral("/countries after delete:"));
 
     std::sort(names->begin(), names->end()); // by UTF-16 code units, which orders these names by character codes
-    Log::write(names->join(QStringLiteral("\n")));
+    Log::debug(lcFoodDatabases, names->join(QStringLiteral("\n")));
     for (qsizetype index = 0; index < names->size(); ++index) {
         store::ManagedObject* country = m_context->insertObject(OVCountry::entityName);
         country->setPrimitiveValue(QStringLiteral("id"), index + 1);
@@ -146,7 +146,7 @@ void OVDataImporter::logCountries() const
               });
     for (const store::ManagedObject* record : std::as_const(countries)) {
         const auto* country = static_cast<const OVCountry*>(record);
-        Log::write(QStringLiteral("%1.| %2").arg(country->countryId()).arg(country->name()));
+        Log::debug(lcFoodDatabases, QStringLiteral("%1.| %2").arg(country->countryId()).arg(country->name()));
     }
 }
 
@@ -197,7 +197,7 @@ OVFood* OVDataImporter::insertFood(const BrandFood& brandFood)
     const OVBulkImportScope bulkImport(m_context);
     OVFood* food = OVFood::insertCustomFoodIntoManagedObjectContext(m_context);
     const qint64 foodCode = OVFood::getNextDefaultFoodId(m_context);
-    Log::write(QStringLiteral("insertFood: %1").arg(foodCode));
+    Log::debug(lcFoodDatabases, QStringLiteral("insertFood: %1").arg(foodCode));
     food->setFoodCode(foodCode);
     food->setPrimitiveValue(QStringLiteral("referenceCount"), 0);
     food->setMainDescription(QStringLiteral("%1 - %2 (%3 - Müsli)").arg(brandFood.group, brandFood.product, brandName));
@@ -227,7 +227,8 @@ bool OVDataImporter::updateHaferloFoods(Error* error)
         company->setPrimitiveValue(QStringLiteral("country"), record(country));
         company->setPrimitiveValue(QStringLiteral("website"), m_sources.brandWebsite);
     }
-    Log::write(QStringLiteral("%1, %2").arg(company->name(), company->country() ? company->country()->name() : ""));
+    Log::debug(lcFoodDatabases,
+               QStringLiteral("%1, %2").arg(company->name(), company->country() ? company->country()->name() : ""));
     OVFoodDatabase* database = databaseWithIdentifier(brandDatabaseIdentifier, brandName);
     for (store::ManagedObject* record : foodsByBrand(m_context, true)) {
         auto* food = static_cast<OVFood*>(record);
@@ -262,7 +263,7 @@ bool OVDataImporter::updateMeals(Error* error)
     }
     if (!save(error))
         return false;
-    Log::write(QStringLiteral("meals updated"));
+    Log::info(lcFoodDatabases, QStringLiteral("meals updated"));
     return true;
 }
 

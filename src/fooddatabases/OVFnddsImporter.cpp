@@ -183,7 +183,7 @@ std::optional<RBTable> OVFnddsImporter::readTable(const QString& fileName, const
     RBTable table(tableName, columns);
     Error reason;
     if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason)) {
-        Log::write(QStringLiteral("Following Error occured: %1").arg(reason.description()));
+        Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
         if (error)
             *error = reason;
         return std::nullopt;
@@ -296,8 +296,9 @@ void OVFnddsImporter::importAdditionalFoodDescriptions()
         const QString foodCode = text(entries, foodCodeIndex);
         OVFood* food = m_foodForFoodCode.value(foodCode);
         if (!food) {
-            Log::write(QStringLiteral("additional description of food code '%1' has no food and will be skipped.")
-                           .arg(foodCode));
+            Log::warning(lcFoodDatabases,
+                         QStringLiteral("additional description of food code '%1' has no food and will be skipped.")
+                             .arg(foodCode));
             continue;
         }
         store::ManagedObject* description = insert(QStringLiteral("AdditionalFoodDescription"));
@@ -365,14 +366,16 @@ void OVFnddsImporter::importFoodPortions()
         const QString portionCode = text(entries, portionCodeIndex);
         OVFoodPortionDescription* description = m_foodPortionDescriptionForPortionCode.value(portionCode);
         if (!description) {
-            Log::write(
+            Log::warning(
+                lcFoodDatabases,
                 QStringLiteral("food portion with code '%1' has no description and will be skipped.").arg(portionCode));
             continue;
         }
         const QString weightText = text(entries, portionWeightIndex);
         const float weight = NumberParsing::leadingFloat(weightText);
         if (weight < 0)
-            Log::write(
+            Log::warning(
+                lcFoodDatabases,
                 QStringLiteral("food portion with code '%1' has the negative weight %2.").arg(portionCode, weightText));
         store::ManagedObject* portion = insert(QStringLiteral("FoodPortion"));
         portion->setPrimitiveValue(QStringLiteral("defaultAmount"), 1.0f);

@@ -105,7 +105,7 @@ QHash<QString, int> RBTable::indexForColumnDictionaryFromColumns(const QStringLi
 
 bool RBTable::importContentsFromFile(const QString& path, Error* error)
 {
-    Log::write(QStringLiteral("Importing entries from %1").arg(path));
+    Log::info(lcFoodDatabases, QStringLiteral("Importing entries from %1").arg(path));
 
     QFile file(path);
     QByteArray bytes;
@@ -137,7 +137,7 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error)
         ++imported;
     });
 
-    Log::write(QStringLiteral("\nImport successful. Imported %1 entries.").arg(imported));
+    Log::info(lcFoodDatabases, QStringLiteral("\nImport successful. Imported %1 entries.").arg(imported));
     return true;
 }
 
@@ -172,7 +172,8 @@ RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& li
     });
     if (fieldCount != columnCount) {
         const QString where = lineNumber > 0 ? QStringLiteral("line %1").arg(lineNumber) : QStringLiteral("a line");
-        Log::write(
+        Log::warning(
+            lcFoodDatabases,
             QStringLiteral("Discarded %1: expected %2 fields, read %3.").arg(where).arg(columnCount).arg(fieldCount));
         return {};
     }
@@ -279,7 +280,8 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
             newColumns.append(name);
         }
     }
-    Log::write(QStringLiteral("Count: %1. ColumnNames: (%2)").arg(newColumns.size()).arg(newColumns.join(u", ")));
+    Log::debug(lcFoodDatabases,
+               QStringLiteral("Count: %1. ColumnNames: (%2)").arg(newColumns.size()).arg(newColumns.join(u", ")));
 
     RBTable expanded(m_name, newColumns);
     for (auto column = columnForCode.begin(); column != columnForCode.end(); ++column)
@@ -308,9 +310,10 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
 
     const auto rowsWithNullEntries =
         std::count_if(expanded.m_tableContents.begin(), expanded.m_tableContents.end(), holdsNullMarker);
-    Log::write(QStringLiteral("Expansion completed. New table has %1 columns and %2 rows. %3 rows with null entries.")
-                   .arg(expanded.numberOfColumns())
-                   .arg(expanded.numberOfRows())
-                   .arg(static_cast<int>(rowsWithNullEntries)));
+    Log::info(lcFoodDatabases,
+              QStringLiteral("Expansion completed. New table has %1 columns and %2 rows. %3 rows with null entries.")
+                  .arg(expanded.numberOfColumns())
+                  .arg(expanded.numberOfRows())
+                  .arg(static_cast<int>(rowsWithNullEntries)));
     return expanded;
 }

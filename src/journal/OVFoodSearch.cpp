@@ -53,7 +53,7 @@ QChar asciiLower(QChar character)
 std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(std::shared_ptr<OVSearchableFoods> foods,
                                                                 const QString& query)
 {
-    Log::write(QStringLiteral("foods: %1").arg(foods->foods().size()));
+    Log::debug(lcJournal, QStringLiteral("foods: %1").arg(foods->foods().size()));
     return std::make_shared<OVFoodSearch>(std::move(foods), query);
 }
 
@@ -121,7 +121,7 @@ QStringList OVFoodSearch::searchWordsFromString(const QString& text)
     }
     if (wordStart >= 0)
         words.append(folded.sliced(wordStart));
-    Log::write(QStringLiteral("words: (%1)").arg(words.join(QStringLiteral(", "))));
+    Log::debug(lcJournal, QStringLiteral("words: (%1)").arg(words.join(QStringLiteral(", "))));
     return words;
 }
 

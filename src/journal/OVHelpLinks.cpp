@@ -41,5 +41,5 @@ void OVHelpLinks::contactSupport()
 void OVHelpLinks::openLink(const QString& addressKey)
 {
     if (!QDesktopServices::openUrl(QUrl(StringTable::localizedString(addressKey))))
-        Log::write(QStringLiteral("Could not open the address of %1.").arg(addressKey));
+        Log::warning(lcJournal, QStringLiteral("Could not open the address of %1.").arg(addressKey));
 }

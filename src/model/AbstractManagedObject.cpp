@@ -15,14 +15,14 @@ constexpr qint64 highestCustomFoodCode = 100000;
 QString entityIdOf(const store::ManagedObject& record)
 {
     const QString idKey = OVEntityTypeMapper::sharedEntityTypeMapper().entityIdKeyForClass(record.entity().name());
-    Log::write(QStringLiteral("UPDATED Change: entity id key: %1").arg(idKey));
+    Log::debug(lcModel, QStringLiteral("UPDATED Change: entity id key: %1").arg(idKey));
     if (idKey.isNull())
         return {};
     const QVariant idValue = record.valueForKeyPath(idKey);
-    Log::write(QStringLiteral("UPDATED Change: entity id: %1").arg(idValue.toString()));
+    Log::debug(lcModel, QStringLiteral("UPDATED Change: entity id: %1").arg(idValue.toString()));
     const std::optional<QString> entityId = OVEntityTypeMapper::entityIdText(idValue);
     if (!entityId)
-        Log::write(QStringLiteral("ENTITYID NOT STRING OR NUMBER!!!"));
+        Log::warning(lcModel, QStringLiteral("ENTITYID NOT STRING OR NUMBER!!!"));
     return entityId.value_or(QString());
 }
 

@@ -24,7 +24,8 @@ store::ManagedObject* Change::record() const
         return nullptr;
     store::ManagedObject* record = handle->get();
     if (!record) {
-        Log::write(QStringLiteral("faulty object to nil:%1").arg(handle->objectID().uriRepresentation().toString()));
+        Log::info(lcModel,
+                  QStringLiteral("faulty object to nil:%1").arg(handle->objectID().uriRepresentation().toString()));
         m_entity = std::monostate();
     }
     return record;

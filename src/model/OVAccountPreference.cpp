@@ -67,7 +67,7 @@ void OVAccountPreference::applyPreference(const QVariantMap& form)
 {
     const QString key = form.value(QStringLiteral("key")).toString();
     if (!typeForKey(key)) {
-        Log::write(QStringLiteral("Ignoring a received preference that is not synchronised: %1").arg(key));
+        Log::debug(lcModel, QStringLiteral("Ignoring a received preference that is not synchronised: %1").arg(key));
         return;
     }
     const QVariant type = form.value(QStringLiteral("type"));

@@ -89,7 +89,8 @@ qint64 OVActivityType::getNextActivityTypeId(store::ObjectContext* context)
     Error error;
     const auto types = context->execute(request, &error);
     if (!types) {
-        Log::write(QStringLiteral("Could not fetch the highest activity type id: %1").arg(error.description()));
+        Log::warning(lcModel,
+                     QStringLiteral("Could not fetch the highest activity type id: %1").arg(error.description()));
         return -1;
     }
     if (types->isEmpty())

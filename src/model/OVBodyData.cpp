@@ -63,7 +63,7 @@ OVBodyData* OVBodyData::fetchOne(const store::FetchRequest& request, store::Obje
     Error error;
     const auto records = context->execute(request, &error);
     if (!records) {
-        Log::write(QStringLiteral("Could not fetch the body data: %1").arg(error.description()));
+        Log::warning(lcModel, QStringLiteral("Could not fetch the body data: %1").arg(error.description()));
         return nullptr;
     }
     return records->isEmpty() ? nullptr : static_cast<OVBodyData*>(records->first());

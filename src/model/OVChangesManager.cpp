@@ -152,7 +152,7 @@ void OVChangesManager::logChange(Change change)
 void OVChangesManager::enableLogging()
 {
     if (m_disabledCount == 0) {
-        Log::write(QStringLiteral("enableLogging without a matching disableLogging"));
+        Log::warning(lcModel, QStringLiteral("enableLogging without a matching disableLogging"));
         return;
     }
     --m_disabledCount;
@@ -201,36 +201,38 @@ void OVChangesManager::loadChangesFromDirectory(const QString& directory)
     const QString path = QDir(directory).filePath(changesFileName);
     QFile file(path);
     if (!file.exists()) {
-        Log::write(QStringLiteral("No %1 found: the change log starts empty.").arg(changesFileName));
+        Log::info(lcModel, QStringLiteral("No %1 found: the change log starts empty.").arg(changesFileName));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::write(QStringLiteral("%1 cannot be read (%2): the change log starts empty.")
-                       .arg(changesFileName, file.errorString()));
+        Log::warning(lcModel, QStringLiteral("%1 cannot be read (%2): the change log starts empty.")
+                                  .arg(changesFileName, file.errorString()));
         return;
     }
     const QByteArray text = file.readAll();
     if (text.trimmed().isEmpty()) {
-        Log::write(QStringLiteral("%1 is empty: the change log starts empty.").arg(changesFileName));
+        Log::info(lcModel, QStringLiteral("%1 is empty: the change log starts empty.").arg(changesFileName));
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
-        Log::write(QStringLiteral("%1 is not valid JSON (%2 at offset %3): the change log starts empty.")
-                       .arg(changesFileName, error.errorString())
-                       .arg(error.offset));
+        Log::warning(lcModel, QStringLiteral("%1 is not valid JSON (%2 at offset %3): the change log starts empty.")
+                                  .arg(changesFileName, error.errorString())
+                                  .arg(error.offset));
         return;
     }
     if (!document.isArray()) {
-        Log::write(QStringLiteral("%1 does not hold an array: the change log starts empty.").arg(changesFileName));
+        Log::warning(lcModel,
+                     QStringLiteral("%1 does not hold an array: the change log starts empty.").arg(changesFileName));
         return;
     }
     const QJsonArray elements = document.array();
     for (const QJsonValue& element : elements) {
         if (!element.isObject()) {
-            Log::write(QStringLiteral("%1 holds an element that is not an object: the change log starts empty.")
-                           .arg(changesFileName));
+            Log::warning(lcModel,
+                         QStringLiteral("%1 holds an element that is not an object: the change log starts empty.")
+                             .arg(changesFileName));
             return;
         }
     }
@@ -244,8 +246,9 @@ void OVChangesManager::loadChangesFromDirectory(const QString& directory)
         if (complete)
             forms.append(form);
         else
-            Log::write(QStringLiteral("Dropping a change without an entity id or a type from %1: changeId %2")
-                           .arg(changesFileName, form.value(QStringLiteral("changeId")).toString()));
+            Log::warning(lcModel,
+                         QStringLiteral("Dropping a change without an entity id or a type from %1: changeId %2")
+                             .arg(changesFileName, form.value(QStringLiteral("changeId")).toString()));
     }
     const QList<SerializableObject> loaded = OVSerializationManager::sharedSerializationManager().deserializeArray(
         forms, Change::className, {QStringLiteral("entity")});
@@ -306,11 +309,12 @@ void OVChangesManager::saveToFileInDirectory(const QString& directory) const
     const QVariantList forms =
         OVSerializationManager::sharedSerializationManager().serializeArray(objects, {QStringLiteral("entity")}, false);
     const QByteArray json = QJsonDocument(QJsonArray::fromVariantList(forms)).toJson(QJsonDocument::Compact);
-    Log::write(
+    Log::info(
+        lcModel,
         QStringLiteral("Writing %1: %2 changes, %3 bytes.").arg(changesFileName).arg(forms.size()).arg(json.size()));
     QSaveFile file(QDir(directory).filePath(changesFileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        Log::write(QStringLiteral("%1 could not be written: %2").arg(changesFileName, file.errorString()));
+        Log::warning(lcModel, QStringLiteral("%1 could not be written: %2").arg(changesFileName, file.errorString()));
 }
 
 QList<std::shared_ptr<Change>> OVChangesManager::changes() const
@@ -392,10 +396,10 @@ void OVChangesManager::clear()
 
 void OVChangesManager::writeComparisonLine(const Change& pending) const
 {
-    Log::write(QStringLiteral("type:%1,entityType:%2, entityId:%3")
-                   .arg(pending.type())
-                   .arg(pending.entityType().value_or(-1))
-                   .arg(pending.entityId()));
+    Log::debug(lcModel, QStringLiteral("type:%1,entityType:%2, entityId:%3")
+                            .arg(pending.type())
+                            .arg(pending.entityType().value_or(-1))
+                            .arg(pending.entityId()));
 }
 
 OVChangesManager* OVChangesManager::forContext(const store::ObjectContext* context)

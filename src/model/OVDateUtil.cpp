@@ -24,6 +24,6 @@ QString OVDateUtil::getFormattedDate(const QDateTime& date, const QLocale& local
     else
         dateText = locale.toString(day, QStringLiteral("dd MMM yyyy"));
     const QString text = locale.toString(day, QStringLiteral("ddd ")) + dateText;
-    Log::write(QStringLiteral("date: %1").arg(text));
+    Log::debug(lcModel, QStringLiteral("date: %1").arg(text));
     return text;
 }

@@ -411,7 +411,7 @@ QStringList OVFood::additionalDescriptions() const
 OVFoodPortion* OVFood::defaultFoodPortion()
 {
     if (foodPortions().isEmpty()) {
-        Log::write(QStringLiteral("no portion for food: %1").arg(mainDescription()));
+        Log::debug(lcModel, QStringLiteral("no portion for food: %1").arg(mainDescription()));
         addDefaultFoodPortions();
     }
     OVFoodPortion* portion = orderedFoodPortions().first();

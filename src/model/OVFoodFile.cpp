@@ -135,7 +135,7 @@ OVFood* OVFoodFile::insertFood(const QJsonObject& form, store::ObjectContext* co
 
 void OVFoodFile::fail(Error* error, ErrorCode code, const QString& reason)
 {
-    Log::write(QStringLiteral("Food file error %1: %2").arg(code).arg(reason));
+    Log::warning(lcModel, QStringLiteral("Food file error %1: %2").arg(code).arg(reason));
     if (!error)
         return;
     const QString descriptionKey =

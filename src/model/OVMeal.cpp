@@ -159,7 +159,7 @@ qint64 OVMeal::getMaxSequenceNumber(store::ObjectContext* context)
     Error error;
     const auto meals = context->execute(request, &error);
     if (!meals) {
-        Log::write(QStringLiteral("Could not fetch the highest meal number: %1").arg(error.description()));
+        Log::warning(lcModel, QStringLiteral("Could not fetch the highest meal number: %1").arg(error.description()));
         return -2;
     }
     return meals->isEmpty() ? -1 : meals->first()->intValue(sequenceNumberKey);

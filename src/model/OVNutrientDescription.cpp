@@ -66,7 +66,7 @@ OVNutrientDescription* OVNutrientDescription::findNutrientDescriptionWithKey(con
     Error error;
     const auto rows = context->execute(request, &error);
     if (!rows) {
-        Log::write(QStringLiteral("Could not fetch the nutrient description: %1").arg(error.description()));
+        Log::warning(lcModel, QStringLiteral("Could not fetch the nutrient description: %1").arg(error.description()));
         return nullptr;
     }
     return rows->isEmpty() ? nullptr : static_cast<OVNutrientDescription*>(rows->first());

@@ -17,7 +17,7 @@ QHash<QString, int> OVNutrientSequenceNumbers::readDictionary(const QString& pat
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::write(QStringLiteral("Could not read the property list %1.").arg(path));
+        Log::warning(lcModel, QStringLiteral("Could not read the property list %1.").arg(path));
         return {};
     }
     QXmlStreamReader xml(&file);
@@ -38,7 +38,8 @@ QHash<QString, int> OVNutrientSequenceNumbers::readDictionary(const QString& pat
         key = QString();
     }
     if (!isDictionary || xml.hasError()) {
-        Log::write(QStringLiteral("The property list %1 is not a dictionary: %2.").arg(path, xml.errorString()));
+        Log::warning(lcModel,
+                     QStringLiteral("The property list %1 is not a dictionary: %2.").arg(path, xml.errorString()));
         return {};
     }
     return dictionary;

@@ -28,8 +28,8 @@ QString userInfoText(const Error& error)
 
 void logAndPresent(const Error& error)
 {
-    Log::write(error.description());
-    Log::write(userInfoText(error));
+    Log::warning(lcModel, error.description());
+    Log::warning(lcModel, userInfoText(error));
     Presenter::shared().presentError(error);
 }
 
@@ -131,11 +131,11 @@ store::UndoManager* OVStoreStack::undoManager()
 
 void OVStoreStack::saveAction()
 {
-    Log::write(QStringLiteral("."));
+    Log::debug(lcModel, QStringLiteral("."));
     store::ObjectContext* context = managedObjectContext();
     if (!context || !context->hasChanges())
         return;
-    Log::write(QStringLiteral("*"));
+    Log::debug(lcModel, QStringLiteral("*"));
     Error error;
     if (!context->save(&error))
         logAndPresent(error);
@@ -146,21 +146,22 @@ void OVStoreStack::provideStoreFile()
     const QString storePath = storeFilePath();
     if (QFileInfo::exists(storePath))
         return;
-    Log::write(QStringLiteral("No orvelladata file found in Application Support Folder..."));
+    Log::info(lcModel, QStringLiteral("No orvelladata file found in Application Support Folder..."));
     if (previousInstallationFound()) {
         if (copyStoreFile(previousInstallationDataFilePath(), storePath)) {
-            Log::write(QStringLiteral("Copied the previous installation data file successfully!"));
+            Log::info(lcModel, QStringLiteral("Copied the previous installation data file successfully!"));
             m_copiedFromPreviousInstallation = true;
         } else {
-            Log::write(QStringLiteral("Copying of the previous installation data file failed!"));
+            Log::warning(lcModel, QStringLiteral("Copying of the previous installation data file failed!"));
         }
         return;
     }
     if (!m_configuration.shippedStorePath.isEmpty() && copyStoreFile(m_configuration.shippedStorePath, storePath))
-        Log::write(QStringLiteral("Copy successful."));
+        Log::info(lcModel, QStringLiteral("Copy successful."));
     else
-        Log::write(QStringLiteral("Copy failed, no orvelladata file in Application Bundle. Creating new orvella data "
-                                  "file without food databank."));
+        Log::warning(lcModel,
+                     QStringLiteral("Copy failed, no orvelladata file in Application Bundle. Creating new orvella data "
+                                    "file without food databank."));
 }
 
 void OVStoreStack::upgradeCopiedStore()
@@ -174,7 +175,7 @@ void OVStoreStack::upgradeCopiedStore()
         ProgressScope sheet(StringTable::localizedString(QStringLiteral("Migration_ProgressMessage")));
         migrator->migrateUserData();
     } catch (const std::exception& exception) {
-        Log::write(QString::fromUtf8(exception.what()));
+        Log::warning(lcModel, QString::fromUtf8(exception.what()));
     }
 }
 
@@ -194,6 +195,6 @@ void OVStoreStack::addStore()
     }
     if (!added) {
         Presenter::shared().presentError(error);
-        Log::write(userInfoText(error));
+        Log::critical(lcModel, userInfoText(error));
     }
 }

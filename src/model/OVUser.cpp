@@ -94,7 +94,7 @@ QList<OVUser*> OVUser::getAllUsers(store::ObjectContext* context)
     Error error;
     const auto users = context->execute(store::FetchRequest(entityName), &error);
     if (!users) {
-        Log::write(QStringLiteral("Could not fetch the users: %1").arg(error.description()));
+        Log::warning(lcModel, QStringLiteral("Could not fetch the users: %1").arg(error.description()));
         return {};
     }
     QList<OVUser*> typed;
@@ -355,7 +355,7 @@ void OVUser::addGoals(OVUser* user, store::ObjectContext* context)
     Error error;
     const auto rows = context->execute(store::FetchRequest(OVNutrientDescription::entityName), &error);
     if (!rows) {
-        Log::write(QStringLiteral("Could not fetch the nutrient descriptions: %1").arg(error.description()));
+        Log::warning(lcModel, QStringLiteral("Could not fetch the nutrient descriptions: %1").arg(error.description()));
         return;
     }
     // The built-in goals, not the user defaults: a new user starts from the same goals everywhere.

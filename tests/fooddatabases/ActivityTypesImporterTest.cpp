@@ -4,8 +4,8 @@
 #include "fooddatabases/RBTable.h"
 #include "model/OVActivityType.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/Resources.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>

@@ -13,8 +13,8 @@
 #include "model/OVNutrientValues.h"
 #include "model/OVSettings.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/store/FetchRequest.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 

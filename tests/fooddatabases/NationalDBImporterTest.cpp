@@ -16,9 +16,9 @@
 #include "model/OVStoreStack.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 

@@ -1,6 +1,6 @@
 #include "fooddatabases/RBTable.h"
 #include "platform/foundation/AssertionFailure.h"
-#include "platform/foundation/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 

@@ -1,5 +1,5 @@
 #include "journal/OVFoodSearch.h"
-#include "platform/foundation/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

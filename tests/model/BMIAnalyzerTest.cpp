@@ -1,6 +1,6 @@
 #include "model/OVBMIAnalyzer.h"
 #include "model/OVUser.h"
-#include "platform/foundation/ManualClock.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

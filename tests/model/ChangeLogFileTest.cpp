@@ -1,8 +1,8 @@
 #include "ChangeLogFixture.h"
 
-#include "platform/foundation/LogCapture.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectContext.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>

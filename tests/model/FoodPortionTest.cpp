@@ -4,8 +4,8 @@
 #include "model/OVFoodPortion.h"
 #include "model/OVFoodPortionDescription.h"
 #include "platform/foundation/AssertionFailure.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/store/ObjectContext.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <vector>

@@ -316,7 +316,7 @@ void OVAppController::terminateWithoutAsking()
 
 void OVAppController::openFiles(const QStringList& paths)
 {
-    Log::write(QStringLiteral("Asked to open %1 file(s).").arg(paths.size()));
+    Log::info(lcJournal, QStringLiteral("Asked to open %1 file(s).").arg(paths.size()));
     openMainWindow();
     emit openFilesRequested(paths);
 }
@@ -341,7 +341,7 @@ void OVAppController::insertDefaultMeals()
 {
     OVMeal::insertDefaultMeals(managedObjectContext());
     saveAction();
-    Log::write(QStringLiteral("Default meals inserted."));
+    Log::info(lcJournal, QStringLiteral("Default meals inserted."));
 }
 
 bool OVAppController::foodDatabaseEmpty()
@@ -357,7 +357,7 @@ void OVAppController::importFnddsFiles()
     if (OVFnddsImporter::importFnddsFilesFromDirectory(folder, managedObjectContext(), &error) &&
         fileUSFoodsUnderTheirDatabase(&error))
         return;
-    Log::write(error.description());
+    Log::warning(lcJournal, error.description());
     Presenter::shared().presentError(error, m_mainWindow.get());
 }
 
@@ -577,7 +577,7 @@ int OVAppController::countInStore(const QString& entityName)
     Error error;
     const std::optional<int> count = managedObjectContext()->count(store::FetchRequest(entityName), &error);
     if (!count) {
-        Log::write(error.description());
+        Log::warning(lcJournal, error.description());
         // A store that cannot be read is not filled up: what it holds is unknown.
         return -1;
     }

@@ -32,7 +32,7 @@ QList<Record*> fetch(store::ObjectContext* context, const store::FetchRequest& r
     Error error;
     const std::optional<QList<store::ManagedObject*>> records = context->execute(request, &error);
     if (!records) {
-        Log::write(QStringLiteral("Could not fetch the %1: %2").arg(what, error.description()));
+        Log::warning(lcJournal, QStringLiteral("Could not fetch the %1: %2").arg(what, error.description()));
         return {};
     }
     QList<Record*> typed;
@@ -123,7 +123,8 @@ void OVJournalController::updateConsumedFoodsFilterPredicate()
     expandAllMeals();
     if (hadSelection)
         outlineSelectionDidChange();
-    Log::write(
+    Log::debug(
+        lcJournal,
         Format::string(QStringLiteral("New filter predicate for consumed foods (consumedOnDay = %@) AND (user = %@)"),
                        {day, user ? QVariant(user->userId()) : QVariant()}));
     emit journalRebuilt();
@@ -132,12 +133,12 @@ void OVJournalController::updateConsumedFoodsFilterPredicate()
 void OVJournalController::addConsumedFood(OVFood* selectedFood)
 {
     if (!selectedFood) {
-        Log::write(QStringLiteral("No food selected, can't add a new consumed food."));
+        Log::warning(lcJournal, QStringLiteral("No food selected, can't add a new consumed food."));
         return;
     }
     OVMeal* meal = mealForNewConsumedFood();
     if (!meal) {
-        Log::write(QStringLiteral("No meal, can't add a new consumed food."));
+        Log::warning(lcJournal, QStringLiteral("No meal, can't add a new consumed food."));
         return;
     }
     OVConsumedFood* consumedFood = insertConsumedFood(selectedFood, meal, selectedFood);

@@ -48,7 +48,7 @@ OVQuitSequence::Reply OVQuitSequence::saveContext(const SaveFailureQuestion& ask
     Error error;
     if (m_context->save(&error))
         return Reply::TerminateNow;
-    Log::write(error.description());
+    Log::warning(lcJournal, error.description());
     return askUser(error);
 }
 

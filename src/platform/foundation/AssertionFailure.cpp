@@ -10,6 +10,6 @@ void AssertionFailure::raise(const char* file, int line, const QString& message)
                              .arg(QFileInfo(QString::fromLocal8Bit(file)).fileName())
                              .arg(line)
                              .arg(message);
-    Log::write(text);
+    Log::critical(lcFoundation, text);
     throw AssertionFailure(text.toStdString());
 }

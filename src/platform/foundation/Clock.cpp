@@ -1,15 +1,24 @@
 #include "platform/foundation/Clock.h"
 
-#include "platform/foundation/ManualClock.h"
+#include <atomic>
+
+namespace {
+std::atomic<const Clock::Source*> installedSource = nullptr;
+}
 
 QDateTime Clock::now()
 {
-    if (const ManualClock* manual = ManualClock::installed())
-        return manual->now();
+    if (const Source* source = installedSource.load())
+        return source->now();
     return QDateTime::currentDateTime();
 }
 
 QDate Clock::today()
 {
     return now().date();
+}
+
+const Clock::Source* Clock::install(const Source* source)
+{
+    return installedSource.exchange(source);
 }

@@ -8,16 +8,16 @@ namespace {
 class LoggingPresenter : public Presenter
 {
 public:
-    void presentError(const Error& error, QObject*) override { Log::write(error.description()); }
+    void presentError(const Error& error, QObject*) override { Log::warning(lcFoundation, error.description()); }
     void runAlert(const Alert& alert, QObject*, AlertCompletion completion) override
     {
-        Log::write(alert.messageText);
+        Log::info(lcFoundation, alert.messageText);
         if (completion)
             completion(0);
     }
     int runModalAlert(const Alert& alert) override
     {
-        Log::write(alert.messageText);
+        Log::info(lcFoundation, alert.messageText);
         return 0;
     }
     void showProgress(const QString&, QObject*) override {}

@@ -24,13 +24,14 @@ QHash<QString, QString> readTable(const QString& table)
         return texts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::write(QStringLiteral("Could not read the string table %1.").arg(path));
+        Log::warning(lcFoundation, QStringLiteral("Could not read the string table %1.").arg(path));
         return texts;
     }
     QJsonParseError error;
     const QJsonObject entries = QJsonDocument::fromJson(file.readAll(), &error).object();
     if (error.error != QJsonParseError::NoError)
-        Log::write(QStringLiteral("The string table %1 is not valid JSON: %2.").arg(path, error.errorString()));
+        Log::warning(lcFoundation,
+                     QStringLiteral("The string table %1 is not valid JSON: %2.").arg(path, error.errorString()));
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
         if (entry.value().isString())
             texts.insert(entry.key(), entry.value().toString());

@@ -16,13 +16,14 @@ QJsonObject readServices(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::write(QStringLiteral("cannot open the service configuration %1").arg(path));
+        Log::warning(lcServices, QStringLiteral("cannot open the service configuration %1").arg(path));
         return {};
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
-        Log::write(
+        Log::warning(
+            lcServices,
             QStringLiteral("the service configuration %1 is no JSON object: %2").arg(path, parseError.errorString()));
         return {};
     }

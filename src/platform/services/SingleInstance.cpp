@@ -57,7 +57,7 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& paths)
         return Claim::Owner;
     }
     if (m_lock->error() != QLockFile::LockFailedError) {
-        Log::write(QStringLiteral("The data folder cannot be locked; a second start would not be kept out."));
+        Log::warning(lcApp, QStringLiteral("The data folder cannot be locked; a second start would not be kept out."));
         return Claim::Owner;
     }
     m_lock.reset();
@@ -72,7 +72,7 @@ bool SingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
-        Log::write(QStringLiteral("Cannot listen for later starts: %1").arg(m_server->errorString()));
+        Log::warning(lcApp, QStringLiteral("Cannot listen for later starts: %1").arg(m_server->errorString()));
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
@@ -104,7 +104,7 @@ void SingleInstance::readRequest(QLocalSocket* socket)
     socket->deleteLater();
     const QJsonDocument request = QJsonDocument::fromJson(socket->readAll());
     if (!request.isArray()) {
-        Log::write(QStringLiteral("An unreadable request of a later start was ignored."));
+        Log::warning(lcApp, QStringLiteral("An unreadable request of a later start was ignored."));
         return;
     }
     QStringList paths;

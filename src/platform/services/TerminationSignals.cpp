@@ -20,7 +20,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
     if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        Log::write(QStringLiteral("Termination signals cannot be caught: no pipe."));
+        Log::warning(lcApp, QStringLiteral("Termination signals cannot be caught: no pipe."));
         return;
     }
     writeEnd = m_pipe[1];

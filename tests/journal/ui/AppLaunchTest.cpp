@@ -15,13 +15,13 @@
 #include "model/OVMeal.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/OwnCard.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
 #include "platform/ui/AttachedPopover.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
-#include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ObjectContext.h"
+#include "support/ManualClock.h"
 #include "support/QtPrinters.h"
 
 #include <QMainWindow>

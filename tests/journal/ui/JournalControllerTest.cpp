@@ -8,9 +8,9 @@
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
 #include "model/OVUser.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ObjectContext.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/ManualClock.h"
+#include "support/ManualClock.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/foundation/StringTable.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/Resources.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 #include "support/TestData.h"
 

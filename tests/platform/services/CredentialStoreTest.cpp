@@ -1,5 +1,5 @@
 #include "CredentialStoreContract.h"
-#include "platform/services/InMemoryCredentialStore.h"
+#include "support/InMemoryCredentialStore.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

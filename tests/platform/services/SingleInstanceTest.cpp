@@ -1,5 +1,5 @@
 #include "platform/services/SingleInstance.h"
-#include "platform/foundation/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,13 @@
-#include "platform/foundation/ManualClock.h"
-
-std::atomic<ManualClock*> ManualClock::s_installed = nullptr;
+#include "support/ManualClock.h"
 
 ManualClock::ManualClock(const QDateTime& start)
     : m_now(start.toLocalTime())
-    , m_previous(s_installed.exchange(this))
+    , m_previous(Clock::install(this))
 {}
 
 ManualClock::~ManualClock()
 {
-    s_installed.store(m_previous);
+    Clock::install(m_previous);
 }
 
 QDateTime ManualClock::now() const
@@ -40,9 +38,4 @@ void ManualClock::advanceMonths(int months)
 {
     QMutexLocker locker(&m_mutex);
     m_now = m_now.addMonths(months);
-}
-
-const ManualClock* ManualClock::installed()
-{
-    return s_installed.load();
 }

@@ -1,4 +1,4 @@
-#include "platform/services/InMemoryCredentialStore.h"
+#include "support/InMemoryCredentialStore.h"
 
 #include <QMutexLocker>
 

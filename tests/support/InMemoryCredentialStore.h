@@ -6,8 +6,8 @@
 #include <QMutex>
 #include <QPair>
 
-// Passwords in memory only, for tests and as a stand-in; `setFailure` makes every later call fail with the
-// given error, as an unavailable secret service would.
+// Passwords in memory only, for tests; `setFailure` makes every later call fail with the given error, as an
+// unavailable secret service would.
 class InMemoryCredentialStore : public CredentialStore
 {
 public:
