@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct ListCase
     const char* name;
     const char* fixture;
     std::vector<QString> expectedTypes;
+
+    friend void PrintTo(const ListCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ActivityTypeListTest : public ActivityTypesImporterTest, public testing::WithParamInterface<ListCase>

@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -98,6 +99,8 @@ struct BrokenCountryList
     const char* fixture;
     int expectedCode;
     const char* alsoInError;
+
+    friend void PrintTo(const BrokenCountryList& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class BrokenCountryListTest : public DataImporterTest, public testing::WithParamInterface<BrokenCountryList>

@@ -24,6 +24,7 @@
 #include <QMap>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -294,6 +295,8 @@ struct BrokenInput
     int expectedCode;
     const char* fileNamedInError; // empty when the error names the folder
     const char* alsoInError;
+
+    friend void PrintTo(const BrokenInput& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FnddsBrokenInputTest : public FnddsImporterTest, public testing::WithParamInterface<BrokenInput>

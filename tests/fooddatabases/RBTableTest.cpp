@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,8 @@ struct ReadCase
     int columnCount;
     Rows rows;
     QStringList discarded;
+
+    friend void PrintTo(const ReadCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RBTableReadTest : public testing::TestWithParam<ReadCase>
@@ -135,6 +138,8 @@ struct FailedReadCase
     RBTable::ReadError code;
     QString messagePart; // besides the path
     QVariantMap userInfo;
+
+    friend void PrintTo(const FailedReadCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RBTableFailedReadTest : public testing::TestWithParam<FailedReadCase>
@@ -198,6 +203,8 @@ struct LineCase
     int columnCount;
     const char* line;
     RBTable::Row fields;
+
+    friend void PrintTo(const LineCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RBTableLineCaseTest : public testing::TestWithParam<LineCase>
@@ -297,6 +304,8 @@ struct PivotCase
     const char* name;
     QHash<QString, QString> mapping;
     QStringList columns;
+
+    friend void PrintTo(const PivotCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RBTablePivotCaseTest : public testing::TestWithParam<PivotCase>
@@ -342,6 +351,8 @@ struct AssertionCase
     const char* name;
     std::function<void(RBTable&)> operation;
     QString message;
+
+    friend void PrintTo(const AssertionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RBTableAssertionTest : public testing::TestWithParam<AssertionCase>

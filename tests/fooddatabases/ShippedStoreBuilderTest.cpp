@@ -21,6 +21,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <ostream>
 
 #include <string>
 
@@ -133,6 +134,8 @@ struct FailingRun
     std::function<QStringList(QStringList sample)> arguments;
     int expectedExitCode;
     const char* inStandardError;
+
+    friend void PrintTo(const FailingRun& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class StoreBuilderToolFailureTest : public StoreBuilderToolTest, public testing::WithParamInterface<FailingRun>

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -24,6 +25,8 @@ struct LastEnteredCase
     std::vector<Entry> entries;
     // "day/sequence number/weight" of the record found, empty for none.
     QString expected;
+
+    friend void PrintTo(const LastEnteredCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class BodyDataFixture : public FoodFixture

@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -27,6 +28,8 @@ struct CoalescingCase
     const char* name;
     QList<Logged> sequence;
     QStringList expected;
+
+    friend void PrintTo(const CoalescingCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 Change changeOf(const Logged& logged)

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <ostream>
+
 namespace {
 
 class ChangeLogFileTest : public ChangeLogFixture
@@ -85,6 +87,8 @@ struct BadFileCase
     std::optional<QByteArray> content; // nothing: no file
     QString expectedLine;
     QStringList expectedChanges = {};
+
+    friend void PrintTo(const BadFileCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ChangeLogBadFileTest : public ChangeLogFileTest, public testing::WithParamInterface<BadFileCase>

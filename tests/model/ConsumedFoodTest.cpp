@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -224,6 +225,8 @@ struct AnnouncementCase
     const char* name;
     QString changedKey;
     bool gramsAnnounced;
+
+    friend void PrintTo(const AnnouncementCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ConsumedFoodAnnouncementTest : public testing::TestWithParam<AnnouncementCase>

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <ostream>
+
 namespace {
 
 struct NextIdCase
@@ -16,6 +18,8 @@ struct NextIdCase
     std::optional<qint64> mark;
     qint64 storeValue;
     qint64 expected;
+
+    friend void PrintTo(const NextIdCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class EntityIdUtilTest : public ChangeLogFixture, public testing::WithParamInterface<NextIdCase>
@@ -53,6 +57,8 @@ struct UrlEncodeCase
     const char* name;
     QString text;
     QString expected;
+
+    friend void PrintTo(const UrlEncodeCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase>

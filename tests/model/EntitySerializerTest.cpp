@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -16,6 +17,8 @@ struct ThousandthsCase
     const char* name;
     QVariant value;
     qint32 expected;
+
+    friend void PrintTo(const ThousandthsCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ThousandthsTest : public testing::TestWithParam<ThousandthsCase>

@@ -8,6 +8,8 @@
 #include "platform/store/StoreCoordinator.h"
 #include "support/QtPrinters.h"
 
+#include <ostream>
+
 namespace {
 
 class FoodDatabaseTest : public FoodFixture
@@ -28,6 +30,8 @@ struct ActiveCase
     const char* name;
     qint64 identifier;
     bool expectedActive;
+
+    friend void PrintTo(const ActiveCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodDatabaseActiveTest : public FoodDatabaseTest, public testing::WithParamInterface<ActiveCase>

@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <ostream>
+
 namespace {
 
 class FoodFileTest : public FoodFixture
@@ -116,6 +118,8 @@ struct BrokenFileCase
     const char* file;
     // The string-table key of the error's description; none when the path is simply no food file.
     const char* errorKey;
+
+    friend void PrintTo(const BrokenFileCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class BrokenFoodFileTest : public FoodFileTest, public testing::WithParamInterface<BrokenFileCase>
@@ -184,6 +188,8 @@ struct FileNameCase
     const char* name;
     QString foodName;
     QString expected;
+
+    friend void PrintTo(const FileNameCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodFileNameTest : public testing::TestWithParam<FileNameCase>

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -19,6 +20,8 @@ struct AddedPortionCase
     const char* name;
     qint64 foodCode;
     QStringList expectedChanges;
+
+    friend void PrintTo(const AddedPortionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodAddedPortionTest : public FoodFixture, public testing::WithParamInterface<AddedPortionCase>
@@ -54,6 +57,8 @@ struct OrderCase
     std::vector<PortionRow> portions; // codes 10, 11, ... in this order
     QStringList expectedOrdered;
     QStringList expectedUnique;
+
+    friend void PrintTo(const OrderCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodPortionOrderTest : public FoodFixture, public testing::WithParamInterface<OrderCase>
@@ -109,6 +114,8 @@ struct MetricCase
     const char* name;
     std::vector<PortionRow> portions;
     QStringList expectedAdded;
+
+    friend void PrintTo(const MetricCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodMetricPortionTest : public FoodFixture, public testing::WithParamInterface<MetricCase>

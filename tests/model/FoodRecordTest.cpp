@@ -13,6 +13,7 @@
 #include "support/QtPrinters.h"
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -25,6 +26,8 @@ struct FoodCodeCase
     std::optional<qint64> defaultMark;
     qint64 expectedCustomCode;
     qint64 expectedDefaultCode;
+
+    friend void PrintTo(const FoodCodeCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 using FoodRecordTest = FoodFixture;
@@ -122,6 +125,8 @@ struct UseCountCase
     std::vector<Step> steps;
     std::optional<qint64> expectedCount; // nothing: the food is gone
     QStringList expectedChanges;
+
+    friend void PrintTo(const UseCountCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodUseCountTest : public FoodFixture, public testing::WithParamInterface<UseCountCase>

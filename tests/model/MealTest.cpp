@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -20,6 +21,8 @@ struct NumberingCase
     std::optional<qint64> mark;
     qint64 expectedFirst;
     qint64 expectedSecond;
+
+    friend void PrintTo(const NumberingCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class MealNumberingTest : public FoodFixture, public testing::WithParamInterface<NumberingCase>
@@ -115,6 +118,8 @@ struct ColorCase
     qint64 sequenceNumber;
     QVariant stored;
     std::optional<OVMeal::Color> expected;
+
+    friend void PrintTo(const ColorCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class MealColorTest : public FoodFixture, public testing::WithParamInterface<ColorCase>

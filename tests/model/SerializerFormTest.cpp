@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <ostream>
+
 namespace {
 
 // Builds the records whose forms the golden files hold, with primitive values so that nothing else is set.
@@ -182,6 +184,8 @@ struct FormCase
     bool urlEncode;
     // Keys the form writes and does not read.
     QStringList writtenOnly;
+
+    friend void PrintTo(const FormCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 QJsonObject goldenForm(const QString& name)

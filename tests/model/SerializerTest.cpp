@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <ostream>
 #include <typeindex>
 
 namespace {
@@ -56,6 +57,8 @@ struct ValueCase
     QVariant expectedInForm;
     // The value read back; the value itself when invalid.
     QVariant expectedBack = {};
+
+    friend void PrintTo(const ValueCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SerializedValueTest : public UserStoreFixture, public testing::WithParamInterface<ValueCase>
@@ -185,6 +188,8 @@ struct SerializerKindCase
     const char* name;
     QString className;
     std::type_index serializer;
+
+    friend void PrintTo(const SerializerKindCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SerializerKindTest : public UserStoreFixture, public testing::WithParamInterface<SerializerKindCase>

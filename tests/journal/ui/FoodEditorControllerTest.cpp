@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -65,6 +66,8 @@ struct GramsCase
     const char* name;
     float grams;
     std::optional<float> storedEnergy; // none: the confirm is refused
+
+    friend void PrintTo(const GramsCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodEditorGramsTest : public FoodEditorFixture, public testing::WithParamInterface<GramsCase>

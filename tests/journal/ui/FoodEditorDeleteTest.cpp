@@ -5,6 +5,8 @@
 #include "platform/store/ObjectContext.h"
 #include "support/QtPrinters.h"
 
+#include <ostream>
+
 namespace {
 
 using FoodEditorDeleteTest = FoodEditorFixture;
@@ -62,6 +64,8 @@ struct DatabaseFoodAnswer
     int button;
     bool editing;
     const char* title;
+
+    friend void PrintTo(const DatabaseFoodAnswer& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodEditorDatabaseFoodTest : public FoodEditorFixture, public testing::WithParamInterface<DatabaseFoodAnswer>

@@ -8,6 +8,7 @@
 #include <QMimeData>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -47,6 +48,8 @@ struct MoveCase
     int from;
     int row;
     QStringList expected;
+
+    friend void PrintTo(const MoveCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FoodEditorPortionMoveTest : public FoodEditorPortionsTest, public testing::WithParamInterface<MoveCase>

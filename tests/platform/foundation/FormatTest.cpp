@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,8 @@ struct FormatCase
     const char* format;
     QVariantList args;
     const char* expected;
+
+    friend void PrintTo(const FormatCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FormatStringTest : public testing::TestWithParam<FormatCase>
@@ -75,6 +78,8 @@ struct ShortestCase
     const char* name;
     float value;
     const char* expected;
+
+    friend void PrintTo(const ShortestCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ShortestFloatTest : public testing::TestWithParam<ShortestCase>

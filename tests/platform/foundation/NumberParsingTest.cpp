@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,8 @@ struct ParsingCase
     const char* text;
     double expectedDouble;
     qint64 expectedInt64;
+
+    friend void PrintTo(const ParsingCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class NumberParsingTest : public testing::TestWithParam<ParsingCase>

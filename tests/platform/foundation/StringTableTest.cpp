@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -54,6 +55,8 @@ struct LookupCase
     const char* type;
     const char* localization;
     const char* expectedRelativePath; // empty when nothing is found
+
+    friend void PrintTo(const LookupCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ResourceLookupTest : public ResourceFolderTest, public testing::WithParamInterface<LookupCase>

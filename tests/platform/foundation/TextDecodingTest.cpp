@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -20,6 +21,8 @@ struct BadTextCase
 {
     const char* name;
     QByteArray bytes;
+
+    friend void PrintTo(const BadTextCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class BadUtf8Test : public testing::TestWithParam<BadTextCase>

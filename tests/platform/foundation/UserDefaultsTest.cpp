@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -71,6 +72,8 @@ struct IniValueCase
     bool expectedBool;
     qint64 expectedInteger;
     double expectedDouble;
+
+    friend void PrintTo(const IniValueCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class UserDefaultsFromIniTest : public testing::TestWithParam<IniValueCase>
@@ -162,6 +165,8 @@ struct DomainMoveCase
     bool oldExists;
     bool newExists;
     bool expectedMove;
+
+    friend void PrintTo(const DomainMoveCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class DomainMoveTest : public testing::TestWithParam<DomainMoveCase>

@@ -7,6 +7,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 using store::FetchRequest;
 using store::ManagedObject;
 
@@ -30,6 +32,8 @@ struct PendingFetchCase
     bool ascending;
     int limit;
     QStringList expected;
+
+    friend void PrintTo(const PendingFetchCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class PendingFetchTest : public StoreFixture, public ::testing::WithParamInterface<PendingFetchCase>

@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <ostream>
+
 using store::ManagedObject;
 using store::ObjectHandle;
 
@@ -13,6 +15,8 @@ struct UriCase
     const char* name;
     const char* uri; // "%1" is this store's UUID
     bool givesId;
+
+    friend void PrintTo(const UriCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class UriTest : public StoreFixture, public ::testing::WithParamInterface<UriCase>

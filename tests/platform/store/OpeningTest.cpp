@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <ostream>
+
 using store::ManagedObject;
 using store::StoreCoordinator;
 using store::StoreError;
@@ -92,6 +94,8 @@ struct RefusedFileCase
     const char* name;
     StoreError::Code expectedCode;
     StoreOptions options;
+
+    friend void PrintTo(const RefusedFileCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RefusedFileTest : public OpeningTest, public ::testing::WithParamInterface<RefusedFileCase>

@@ -4,6 +4,8 @@
 
 #include <QTimeZone>
 
+#include <ostream>
+
 using store::ManagedObject;
 
 namespace {
@@ -19,6 +21,8 @@ struct CoercionCase
     const char* key;
     QVariant given;
     QVariant expected; // with the type the record must hold
+
+    friend void PrintTo(const CoercionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class CoercionTest : public StoreFixture, public ::testing::WithParamInterface<CoercionCase>
@@ -65,6 +69,8 @@ struct KeyPathCase
     const char* from; // "parent", "child" or "orphan"
     const char* path;
     QVariant expected;
+
+    friend void PrintTo(const KeyPathCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class KeyPathTest : public StoreFixture, public ::testing::WithParamInterface<KeyPathCase>

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+#include <ostream>
+
 using store::ManagedObject;
 using store::StoreError;
 
@@ -14,6 +16,8 @@ struct FailedSaveCase
 {
     const char* name;
     StoreError::Code expectedCode;
+
+    friend void PrintTo(const FailedSaveCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FailedSaveTest : public StoreFixture, public ::testing::WithParamInterface<FailedSaveCase>
