@@ -1,0 +1,42 @@
+#include "platform/ui/AngledGradient.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+AngledGradient::AngledGradient(QGradientStops stops, qreal angleDegrees)
+    : m_stops(clampedStops(std::move(stops)))
+    , m_angleDegrees(angleDegrees)
+{}
+
+QGradientStops AngledGradient::clampedStops(QGradientStops stops)
+{
+    for (QGradientStop& stop : stops)
+        stop.first = std::clamp(stop.first, 0.0, 1.0);
+    return stops;
+}
+
+QLinearGradient AngledGradient::over(const QRectF& bounds) const
+{
+    const qreal radians = qDegreesToRadians(m_angleDegrees);
+    // On screen y grows downwards, so an angle that points up on a y-up view points to smaller y here.
+    const QPointF direction(std::cos(radians), -std::sin(radians));
+    const qreal halfLength = (std::abs(bounds.width() * direction.x()) + std::abs(bounds.height() * direction.y())) / 2;
+    const QPointF centre = bounds.center();
+    QLinearGradient gradient(centre - direction * halfLength, centre + direction * halfLength);
+    gradient.setStops(m_stops);
+    return gradient;
+}
+
+void AngledGradient::fill(QPainter& painter, const QRectF& rect) const
+{
+    painter.fillRect(rect, over(rect));
+}
+
+void AngledGradient::fill(QPainter& painter, const QPainterPath& path) const
+{
+    painter.fillPath(path, over(path.boundingRect()));
+}

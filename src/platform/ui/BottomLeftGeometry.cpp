@@ -1,0 +1,11 @@
+#include "platform/ui/BottomLeftGeometry.h"
+
+QPointF BottomLeftGeometry::toQt(const QPointF& point, qreal viewHeight)
+{
+    return {point.x(), viewHeight - point.y()};
+}
+
+QRectF BottomLeftGeometry::toQt(const QRectF& rect, qreal viewHeight)
+{
+    return {rect.x(), viewHeight - rect.y() - rect.height(), rect.width(), rect.height()};
+}
