@@ -15,6 +15,12 @@ const QString additionalNamesKey = QStringLiteral("additionalFoodDescriptions");
 
 } // namespace
 
+OVSearchableFoods::Name::Name(qsizetype foodIndex, QString foldedText)
+    : foodIndex(foodIndex)
+    , foldedText(std::move(foldedText))
+    , asciiText(OVFoodSearch::asciiBytes(this->foldedText))
+{}
+
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
     : m_foods(std::move(foods))
     , m_hasHit(m_foods.size(), false)
@@ -61,7 +67,7 @@ void OVSearchableFoods::readMainNames(qsizetype end)
 {
     qsizetype index = qsizetype(m_mainNames.size());
     for (const OVFood* food : foodsWithLoaded(mainNameKey, index, end))
-        m_mainNames.push_back({index++, OVFoodSearch::foldedText(food->mainDescription())});
+        m_mainNames.emplace_back(index++, OVFoodSearch::foldedText(food->mainDescription()));
 }
 
 void OVSearchableFoods::readAdditionalNames(qsizetype end)
@@ -69,8 +75,8 @@ void OVSearchableFoods::readAdditionalNames(qsizetype end)
     for (const OVFood* food : foodsWithLoaded(additionalNamesKey, m_foodsWithAdditionalNames, end)) {
         for (const OVAdditionalFoodDescription* description :
              food->objects<OVAdditionalFoodDescription>(additionalNamesKey))
-            m_additionalNames.push_back(
-                {m_foodsWithAdditionalNames, OVFoodSearch::foldedText(description->additionalFoodDescription())});
+            m_additionalNames.emplace_back(m_foodsWithAdditionalNames,
+                                           OVFoodSearch::foldedText(description->additionalFoodDescription()));
         ++m_foodsWithAdditionalNames;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -17,8 +18,12 @@ class OVSearchableFoods
 public:
     struct Name
     {
+        Name(qsizetype foodIndex, QString foldedText);
+
         qsizetype foodIndex; // in foods()
         QString foldedText;
+        // The same in bytes when it is plain ASCII, else null: most names are, and bytes are searched faster.
+        QByteArray asciiText;
     };
 
     // The foods may not contain a null food. Reads no name yet.
