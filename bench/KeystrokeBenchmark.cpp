@@ -1,6 +1,8 @@
 // The text search in the window, from a keystroke in the search field to the settled food list repainted: the
-// first keystroke after the launch (at the journal's first paint) against a later one, on the shipped store and on
-// one with four times its foods. The argument is the number of foods in the store.
+// first keystroke after the launch against a later one, on the shipped store and on one with four times its foods.
+// The first keystroke comes at the journal's first paint, before the search's foods are prepared, or after a pause
+// as long as a person takes to begin typing, in which the window prepares them. The argument is the number of
+// foods in the store.
 #include "RatioReporter.h"
 
 #include "journal/OVFirstRunTips.h"
@@ -45,6 +47,7 @@ namespace {
 const QString query = QStringLiteral("apple");
 constexpr int storeSizeFactor = 4;
 constexpr int firstPaintTimeoutMilliseconds = 20000;
+constexpr int pauseBeforeTypingMilliseconds = 300;
 // Copies of shipped foods get codes above every shipped one.
 constexpr qint64 copiedFoodCodeStep = 100000000;
 
@@ -207,6 +210,14 @@ public:
     bool painted() const { return m_painted; }
     OVAppController& controller() { return *m_controller; }
 
+    // Runs the event loop for that long.
+    static void pause(int milliseconds)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     // The key typed into the search field (its text is inserted at the cursor), then the event loop run until
     // the search is complete, then the food list repainted. Gives the seconds that took.
     double typeUntilSettled(Qt::Key key, const QString& text)
@@ -259,9 +270,9 @@ const StoreFolder& folderFor(const benchmark::State& state)
     return StoreFolder::withFactor(shippedFoods > 0 ? int(state.range(0) / shippedFoods) : 1);
 }
 
-// Each iteration a launch, then the whole query as one keystroke (as an input method or a paste gives it) at once
-// after the journal's first paint.
-void BM_FirstKeystrokeAfterLaunch(benchmark::State& state)
+// Each iteration a launch, then after the pause the whole query as one keystroke (as an input method or a paste
+// gives it).
+void typeFirstKeystroke(benchmark::State& state, int pauseMilliseconds)
 {
     const StoreFolder& folder = folderFor(state);
     if (skipped(state, folder.failure()))
@@ -270,10 +281,22 @@ void BM_FirstKeystrokeAfterLaunch(benchmark::State& state)
         LaunchedApplication application(folder);
         if (skipped(state, wrongLaunch(application)))
             break;
+        if (pauseMilliseconds > 0)
+            LaunchedApplication::pause(pauseMilliseconds);
         state.SetIterationTime(application.typeUntilSettled(Qt::Key_unknown, query));
         if (skipped(state, wrongResult(folder, application)))
             break;
     }
+}
+
+void BM_FirstKeystrokeAtFirstPaint(benchmark::State& state)
+{
+    typeFirstKeystroke(state, 0);
+}
+
+void BM_FirstKeystrokeAfterAPause(benchmark::State& state)
+{
+    typeFirstKeystroke(state, pauseBeforeTypingMilliseconds);
 }
 
 // The last letter of the query typed again and again, each time after the search for the rest of it.
@@ -300,7 +323,8 @@ void registerBenchmarks()
     const int64_t shippedFoods = StoreFolder::withFactor(1).foodCount();
     using Function = void (*)(benchmark::State&);
     for (const auto& [name, function] :
-         {std::pair<const char*, Function>{"BM_FirstKeystrokeAfterLaunch", BM_FirstKeystrokeAfterLaunch},
+         {std::pair<const char*, Function>{"BM_FirstKeystrokeAtFirstPaint", BM_FirstKeystrokeAtFirstPaint},
+          std::pair<const char*, Function>{"BM_FirstKeystrokeAfterAPause", BM_FirstKeystrokeAfterAPause},
           std::pair<const char*, Function>{"BM_LaterKeystroke", BM_LaterKeystroke}}) {
         benchmark::RegisterBenchmark(name, function)
             ->ArgName("foods")
@@ -324,7 +348,8 @@ int main(int argc, char** argv)
     Presenter::install(&presenter);
     benchmark::Initialize(&argc, argv);
     registerBenchmarks();
-    RatioReporter reporter({std::pair<std::string, std::string>{"BM_FirstKeystrokeAfterLaunch", "BM_LaterKeystroke"}});
+    RatioReporter reporter({{"BM_FirstKeystrokeAtFirstPaint", "BM_LaterKeystroke"},
+                            {"BM_FirstKeystrokeAfterAPause", "BM_LaterKeystroke"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Presenter::install(nullptr);
