@@ -7,6 +7,7 @@
 #include "platform/store/ObjectContext.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +49,31 @@ QChar asciiLower(QChar character)
     return isAsciiUpper(character) ? QChar(character.unicode() + (u'a' - u'A')) : character;
 }
 
+// The score of a text of that length in which positionOfWord(index) finds each word (-1 for a word it lacks).
+template <typename PositionOfWord>
+float scoreForPositions(qsizetype textLength, qsizetype wordCount, const PositionOfWord& positionOfWord)
+{
+    if (textLength == 0 || wordCount == 0)
+        return 0;
+    float score = 0;
+    for (qsizetype index = 0; index < wordCount; ++index) {
+        const qsizetype position = positionOfWord(index);
+        if (position < 0)
+            return 0;
+        if (index == 0 && position == 0)
+            score += 100;
+        if (index == 0)
+            score += 10;
+        score = position == 0 ? score + 10 : float(double(score) + 10.0 / double(position));
+    }
+    return score + float(1000 / textLength);
+}
+
+std::string_view bytesOf(const QByteArray& bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
 } // namespace
 
 std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(std::shared_ptr<OVSearchableFoods> foods,
@@ -61,6 +87,11 @@ OVFoodSearch::OVFoodSearch(std::shared_ptr<OVSearchableFoods> foods, const QStri
     : m_foods(std::move(foods))
     , m_searchWords(searchWordsFromString(query))
 {
+    std::vector<QByteArray> asciiWords;
+    for (const QString& word : std::as_const(m_searchWords))
+        asciiWords.push_back(asciiBytes(word));
+    if (std::none_of(asciiWords.cbegin(), asciiWords.cend(), [](const QByteArray& word) { return word.isNull(); }))
+        m_asciiSearchWords = std::move(asciiWords);
     m_foods->beginSearch();
 }
 
@@ -90,7 +121,7 @@ QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, const std::vector<OVSe
     const qsizetype nameCount = qsizetype(names.size());
     while (phase.nextIndex < nameCount && matches.size() < count) {
         const OVSearchableFoods::Name& name = names[phase.nextIndex++];
-        const float score = scoreForFoldedText(name.foldedText, m_searchWords);
+        const float score = scoreForName(name);
         if (score > 0 && m_foods->markHit(name.foodIndex)) {
             OVFood* food = m_foods->foods().at(name.foodIndex);
             food->setRelevance(score * relevanceFactor);
@@ -132,20 +163,35 @@ float OVFoodSearch::scoreForString(const QString& text, const QStringList& words
 
 float OVFoodSearch::scoreForFoldedText(const QString& folded, const QStringList& words)
 {
-    if (folded.isEmpty() || words.isEmpty())
-        return 0;
-    float score = 0;
-    for (qsizetype index = 0; index < words.size(); ++index) {
-        const qsizetype position = folded.indexOf(words.at(index));
-        if (position < 0)
-            return 0;
-        if (index == 0 && position == 0)
-            score += 100;
-        if (index == 0)
-            score += 10;
-        score = position == 0 ? score + 10 : float(double(score) + 10.0 / double(position));
-    }
-    return score + float(1000 / folded.size());
+    return scoreForPositions(folded.size(), words.size(),
+                             [&](qsizetype index) { return folded.indexOf(words.at(index)); });
+}
+
+float OVFoodSearch::scoreForAsciiText(const QByteArray& text, const std::vector<QByteArray>& words)
+{
+    const std::string_view bytes = bytesOf(text);
+    return scoreForPositions(text.size(), qsizetype(words.size()), [&](qsizetype index) {
+        const size_t position = bytes.find(bytesOf(words[size_t(index)]));
+        return position == std::string_view::npos ? qsizetype(-1) : qsizetype(position);
+    });
+}
+
+float OVFoodSearch::scoreForName(const OVSearchableFoods::Name& name) const
+{
+    if (name.asciiText.isNull())
+        return scoreForFoldedText(name.foldedText, m_searchWords);
+    return m_asciiSearchWords ? scoreForAsciiText(name.asciiText, *m_asciiSearchWords) : 0;
+}
+
+QByteArray OVFoodSearch::asciiBytes(const QString& text)
+{
+    if (!std::all_of(text.cbegin(), text.cend(), isAscii))
+        return {};
+    QByteArray bytes = text.toLatin1();
+    // An empty text is ASCII too.
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
 }
 
 // QString::toLower() takes about a microsecond for a name of 40 letters, more than all the rest of a search per

@@ -54,6 +54,8 @@ public:
     static float scoreForString(const QString& text, const QStringList& words);
     // The form in which texts are compared: accents composed, lower case.
     static QString foldedText(const QString& text);
+    // The text's characters as bytes when they are all ASCII, else a null array.
+    static QByteArray asciiBytes(const QString& text);
 
     // Every food of the context that matches the predicate; nullopt when the fetch fails.
     static std::optional<QList<OVFood*>> findFoodsWithPredicate(const store::Predicate& predicate,
@@ -71,9 +73,14 @@ private:
                                   float relevanceFactor, qsizetype count);
     // The score of a text already in its folded form.
     static float scoreForFoldedText(const QString& folded, const QStringList& words);
+    // The same for a folded text in ASCII bytes, with the words in ASCII bytes.
+    static float scoreForAsciiText(const QByteArray& text, const std::vector<QByteArray>& words);
+    float scoreForName(const OVSearchableFoods::Name& name) const;
 
     std::shared_ptr<OVSearchableFoods> m_foods;
     QStringList m_searchWords;
+    // The words as ASCII bytes; nullopt when one of them is not ASCII, so that no ASCII name holds it.
+    std::optional<std::vector<QByteArray>> m_asciiSearchWords;
     Phase m_mainPhase;       // through the foods' main names, in food order
     Phase m_additionalPhase; // through the additional names
 };

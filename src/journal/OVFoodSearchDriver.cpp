@@ -69,6 +69,29 @@ std::shared_ptr<OVSearchableFoods> OVFoodSearchDriver::searchableFoods()
     return m_searchableFoods;
 }
 
+void OVFoodSearchDriver::prepareSearchableFoods()
+{
+    if (m_preparing)
+        return;
+    m_preparing = true;
+    QTimer::singleShot(0, this, [this] {
+        searchableFoods();
+        prepareAtNextTurn();
+    });
+}
+
+// Each turn takes the searchable foods as they are now, read again when the foods have changed since the turn
+// before.
+void OVFoodSearchDriver::prepareAtNextTurn()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (searchableFoods()->readMoreNames(preparationStep))
+            prepareAtNextTurn();
+        else
+            m_preparing = false;
+    });
+}
+
 void OVFoodSearchDriver::searchFoods(const QString& searchString)
 {
     m_moreSearchResultsAvailable = true;

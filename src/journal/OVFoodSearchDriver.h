@@ -20,15 +20,18 @@ class OVSearchableFoods;
 // ordered by use count (most used first), then by relevance. A new query runs its first batch of matches at once;
 // each further batch runs at a later turn of the event loop, after the events pending then, so typing stays
 // responsive. A new query abandons the search before it: a batch of that older search is dropped at its turn.
-// The foods and their names are read for the first query and kept: while no food changes, a keystroke reads no
-// record but the databases; after a change of foods (a use count, say) only which foods there are is fetched
-// again, and the names are read again only when names or the available databases have changed.
+// The foods and their names are read for the first query, or ahead of it by prepareSearchableFoods(), and kept:
+// while no food changes, a keystroke reads no record but the databases; after a change of foods (a use count, say)
+// only which foods there are is fetched again, and the names are read again only when names or the available
+// databases have changed.
 class OVFoodSearchDriver : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr qsizetype batchSize = 200;
+    // The foods whose names one turn of the event loop reads while the searchable foods are prepared.
+    static constexpr qsizetype preparationStep = 2000;
 
     explicit OVFoodSearchDriver(store::ObjectContext* context, QObject* parent = nullptr);
 
@@ -44,6 +47,13 @@ public:
 
     // Starts a new search for the query over allFoods() and runs its first batch.
     void searchFoods(const QString& searchString);
+
+    // Reads the foods, then their names, ahead of the first search, at later turns of the event loop: the foods at
+    // the first one, then the names of preparationStep foods at each. A search in the meantime reads at once what
+    // it needs of the rest and finds the same foods as after the preparation; a change of the foods in the meantime
+    // makes the preparation start again on the foods as they are then.
+    void prepareSearchableFoods();
+    bool isPreparingSearchableFoods() const { return m_preparing; }
 
 signals:
     // Around every change of foundFoods(), so that a table model can reset itself and keep its selected row.
@@ -74,6 +84,7 @@ private:
 
     // The foods allFoods() gives now, read again only when they may have changed.
     std::shared_ptr<OVSearchableFoods> searchableFoods();
+    void prepareAtNextTurn();
     ChangeCounts changeCounts() const;
     static QList<OVFood*> foodsOfDatabases(store::ObjectContext* context, const QList<OVFoodDatabase*>& databases);
     void runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results);
@@ -89,4 +100,5 @@ private:
     std::vector<RankedFood> m_rankedFoods; // foundFoods() with their keys, in the same order
     float m_maximumRelevanceForFoundFoods = 0;
     bool m_moreSearchResultsAvailable = false;
+    bool m_preparing = false;
 };

@@ -4,6 +4,22 @@
 #include "model/OVAdditionalFoodDescription.h"
 #include "model/OVFood.h"
 #include "platform/foundation/AssertionFailure.h"
+#include "platform/store/ObjectContext.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString mainNameKey = QStringLiteral("mainFoodDescription");
+const QString additionalNamesKey = QStringLiteral("additionalFoodDescriptions");
+
+} // namespace
+
+OVSearchableFoods::Name::Name(qsizetype foodIndex, QString foldedText)
+    : foodIndex(foodIndex)
+    , foldedText(std::move(foldedText))
+    , asciiText(OVFoodSearch::asciiBytes(this->foldedText))
+{}
 
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
     : m_foods(std::move(foods))
@@ -11,22 +27,58 @@ OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
 {
     OV_ASSERT(!m_foods.contains(nullptr), QStringLiteral("foods != nil"));
     m_mainNames.reserve(m_foods.size());
-    for (qsizetype index = 0; index < m_foods.size(); ++index)
-        m_mainNames.push_back({index, OVFoodSearch::foldedText(m_foods.at(index)->mainDescription())});
+}
+
+const std::vector<OVSearchableFoods::Name>& OVSearchableFoods::mainNames()
+{
+    readMainNames(m_foods.size());
+    return m_mainNames;
 }
 
 const std::vector<OVSearchableFoods::Name>& OVSearchableFoods::additionalNames()
 {
-    if (!m_additionalNames) {
-        const QString key = QStringLiteral("additionalFoodDescriptions");
-        std::vector<Name>& names = m_additionalNames.emplace();
-        for (qsizetype index = 0; index < m_foods.size(); ++index) {
-            for (const OVAdditionalFoodDescription* description :
-                 m_foods.at(index)->objects<OVAdditionalFoodDescription>(key))
-                names.push_back({index, OVFoodSearch::foldedText(description->additionalFoodDescription())});
-        }
+    readAdditionalNames(m_foods.size());
+    return m_additionalNames;
+}
+
+bool OVSearchableFoods::readMoreNames(qsizetype count)
+{
+    OV_ASSERT(count > 0, QStringLiteral("count > 0"));
+    const qsizetype mainNamesRead = qsizetype(m_mainNames.size());
+    if (mainNamesRead < m_foods.size())
+        readMainNames(std::min(m_foods.size(), mainNamesRead + count));
+    else
+        readAdditionalNames(std::min(m_foods.size(), m_foodsWithAdditionalNames + count));
+    return m_foodsWithAdditionalNames < m_foods.size();
+}
+
+QList<OVFood*> OVSearchableFoods::foodsWithLoaded(const QString& relationship, qsizetype begin, qsizetype end) const
+{
+    if (end <= begin)
+        return {};
+    QList<OVFood*> foods = m_foods.mid(begin, end - begin);
+    // When they cannot be loaded at once (or the first food is gone), each food reads its own.
+    if (store::ObjectContext* context = foods.first()->context())
+        context->prefetchRelationship(foods, relationship);
+    return foods;
+}
+
+void OVSearchableFoods::readMainNames(qsizetype end)
+{
+    qsizetype index = qsizetype(m_mainNames.size());
+    for (const OVFood* food : foodsWithLoaded(mainNameKey, index, end))
+        m_mainNames.emplace_back(index++, OVFoodSearch::foldedText(food->mainDescription()));
+}
+
+void OVSearchableFoods::readAdditionalNames(qsizetype end)
+{
+    for (const OVFood* food : foodsWithLoaded(additionalNamesKey, m_foodsWithAdditionalNames, end)) {
+        for (const OVAdditionalFoodDescription* description :
+             food->objects<OVAdditionalFoodDescription>(additionalNamesKey))
+            m_additionalNames.emplace_back(m_foodsWithAdditionalNames,
+                                           OVFoodSearch::foldedText(description->additionalFoodDescription()));
+        ++m_foodsWithAdditionalNames;
     }
-    return *m_additionalNames;
 }
 
 void OVSearchableFoods::beginSearch()

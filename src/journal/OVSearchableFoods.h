@@ -1,33 +1,42 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class OVFood;
 
 // The foods that one text search after the other goes through, with their names in the form the search compares
-// (OVFoodSearch::foldedText()), read from the records once. It also keeps the foods' search hits: one search runs
-// over the foods at a time, and beginning a search clears the hits of the one before.
+// (OVFoodSearch::foldedText()), read from the records once: when first asked for, or ahead of that a few foods at a
+// time (readMoreNames()). The name records of many foods are loaded with one query per kind. It also keeps the
+// foods' search hits: one search runs over the foods at a time, and beginning a search clears the hits of the one
+// before.
 class OVSearchableFoods
 {
 public:
     struct Name
     {
+        Name(qsizetype foodIndex, QString foldedText);
+
         qsizetype foodIndex; // in foods()
         QString foldedText;
+        // The same in bytes when it is plain ASCII, else null: most names are, and bytes are searched faster.
+        QByteArray asciiText;
     };
 
-    // The foods may not contain a null food.
+    // The foods may not contain a null food. Reads no name yet.
     explicit OVSearchableFoods(QList<OVFood*> foods);
 
     const QList<OVFood*>& foods() const { return m_foods; }
     // One name per food, in food order.
-    const std::vector<Name>& mainNames() const { return m_mainNames; }
-    // Every additional name of every food, food after food; read when first asked for.
+    const std::vector<Name>& mainNames();
+    // Every additional name of every food, food after food.
     const std::vector<Name>& additionalNames();
+    // Reads the names of at most `count` more foods (count may not be 0): the main names of every food first, then
+    // the additional names. False once every name is read.
+    bool readMoreNames(qsizetype count);
 
     // Clears the hits of the search before; at the first search, of every food.
     void beginSearch();
@@ -35,9 +44,16 @@ public:
     bool markHit(qsizetype foodIndex);
 
 private:
+    // Reads the names of the foods from the first one not read yet to `end` (an index in foods()).
+    void readMainNames(qsizetype end);
+    void readAdditionalNames(qsizetype end);
+    // The foods from `begin` to `end`, their relationship loaded for all of them at once.
+    QList<OVFood*> foodsWithLoaded(const QString& relationship, qsizetype begin, qsizetype end) const;
+
     QList<OVFood*> m_foods;
-    std::vector<Name> m_mainNames;
-    std::optional<std::vector<Name>> m_additionalNames;
+    std::vector<Name> m_mainNames;       // of the foods before index m_mainNames.size()
+    std::vector<Name> m_additionalNames; // of the foods before m_foodsWithAdditionalNames
+    qsizetype m_foodsWithAdditionalNames = 0;
     std::vector<bool> m_hasHit;        // by food index, in the current search
     std::vector<qsizetype> m_hitFoods; // the indexes that have it
     bool m_searchedBefore = false;

@@ -267,4 +267,87 @@ INSTANTIATE_TEST_SUITE_P(
                                {}}),
     [](const testing::TestParamInfo<ChangeBeforeSearchCase>& info) { return std::string(info.param.name); });
 
+// A search while the driver prepares its foods ahead of the first one, after a change of the store in the meantime
+// or without one, finds what a driver that reads everything for that search finds.
+class SearchDuringPreparationTest;
+
+struct SearchDuringPreparationCase
+{
+    const char* name;
+    std::function<void(SearchDuringPreparationTest&)> change;
+    const char* query;
+};
+
+void PrintTo(const SearchDuringPreparationCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SearchDuringPreparationTest : public FoodSearchDriverTest,
+                                    public testing::WithParamInterface<SearchDuringPreparationCase>
+{
+public:
+    // More foods than one turn of the preparation reads names of; the first one is found by its additional name.
+    void SetUp() override
+    {
+        FoodSearchDriverTest::SetUp();
+        m_first = addFood(m_usFoods, "Pea", {"soup base"});
+        addSoups(int(OVFoodSearchDriver::preparationStep) + 50);
+        m_own = addFood(m_ownFoods, "My soup");
+        save();
+    }
+
+    void rename(const QString& name) { m_first->setMainDescription(name); }
+    void turnOffUsFoods() { m_usFoods->setActive(false); }
+    void addAdditionalName(const QString& name)
+    {
+        store::ManagedObject* line = m_context->insertObject("AdditionalFoodDescription");
+        line->setValue("additionalFoodDescription", name);
+        line->setObject("food", m_own);
+    }
+
+    static QStringList search(OVFoodSearchDriver& driver, const QString& query)
+    {
+        driver.searchFoods(query);
+        EXPECT_TRUE(finishSearch(driver));
+        return mainNames(driver.foundFoods());
+    }
+
+    OVFood* m_first = nullptr;
+    OVFood* m_own = nullptr;
+};
+
+TEST_P(SearchDuringPreparationTest, FindsWhatASearchAfterItFinds)
+{
+    m_driver->prepareSearchableFoods();
+    // The foods at the first turn, the names of the first foods at the second.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_driver->isPreparingSearchableFoods());
+    if (GetParam().change)
+        GetParam().change(*this);
+
+    const QStringList found = search(*m_driver, GetParam().query);
+    OVFoodSearchDriver reference(m_context);
+    EXPECT_EQ(found, search(reference, GetParam().query));
+    EXPECT_FALSE(found.isEmpty());
+    for (int turn = 0; turn < 20 && m_driver->isPreparingSearchableFoods(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(m_driver->isPreparingSearchableFoods());
+    EXPECT_EQ(search(*m_driver, GetParam().query), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SearchDuringPreparationTest,
+    testing::Values(SearchDuringPreparationCase{"None", nullptr, "soup"},
+                    SearchDuringPreparationCase{
+                        "RenamedAfterItsNameWasRead",
+                        [](SearchDuringPreparationTest& test) { test.rename("Pea soup, thick"); }, "pea soup"},
+                    SearchDuringPreparationCase{
+                        "AdditionalNameAdded",
+                        [](SearchDuringPreparationTest& test) { test.addAdditionalName("Lentil stew"); }, "lentil"},
+                    SearchDuringPreparationCase{
+                        "DatabaseTurnedOff", [](SearchDuringPreparationTest& test) { test.turnOffUsFoods(); }, "soup"}),
+    [](const testing::TestParamInfo<SearchDuringPreparationCase>& info) { return std::string(info.param.name); });
+
 } // namespace

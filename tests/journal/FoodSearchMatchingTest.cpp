@@ -65,6 +65,28 @@ TEST_F(FoodSearchMatchingTest, RelevanceIsTheScoreOfTheFirstMatchingNameTimesTen
         EXPECT_EQ(food->searchHit(), food != m_carrot) << food->mainDescription().toStdString();
 }
 
+// Names in plain ASCII are compared as bytes, the others as text: both score as scoreForString() scores the name.
+TEST_F(FoodSearchMatchingTest, PlainAndAccentedNamesScoreAsTheirText)
+{
+    OVFood* accented = addFood(m_usFoods, "Café au lait");
+    OVFood* plain = addFood(m_usFoods, "Cafe latte, cafe");
+    save();
+    for (const QString& query : {QStringLiteral("café"), QStringLiteral("CAFE"), QStringLiteral("lait"),
+                                 QStringLiteral("latte cafe"), QStringLiteral("cafe\u0301 au")}) {
+        OVFoodSearch search(QList<OVFood*>{accented, plain}, query);
+        const QList<OVFood*> found = search.findMatches(10);
+        for (OVFood* food : {accented, plain}) {
+            const float score =
+                OVFoodSearch::scoreForString(food->mainDescription(), OVFoodSearch::searchWordsFromString(query));
+            EXPECT_EQ(found.contains(food), score > 0)
+                << query.toStdString() << " in " << food->mainDescription().toStdString();
+            if (score > 0)
+                EXPECT_FLOAT_EQ(food->relevance(), score * 10) << query.toStdString();
+        }
+        EXPECT_FALSE(found.isEmpty()) << query.toStdString();
+    }
+}
+
 TEST_F(FoodSearchMatchingTest, EachFoodIsFoundOncePerSearchAndAgainByTheNextSearch)
 {
     QList<OVFood*> found;

@@ -147,6 +147,7 @@ OVMeal* OVAppController::selectedMeal() const
 void OVAppController::applicationDidFinishLaunching()
 {
     OVLaunchSequence::run(*this);
+    QTimer::singleShot(0, m_searchDriver.get(), &OVFoodSearchDriver::prepareSearchableFoods);
 }
 
 // Launch steps, in their order.

@@ -76,10 +76,14 @@ void EntityLayout::resolve(const QHash<QString, EntityLayout*>& entities)
         const Property* inverse = destination->property(toMany.relationship->inverseName);
         Q_ASSERT_X(inverse && inverse->kind == Kind::ToOne, "EntityLayout", "a to-many needs a to-one inverse");
         toMany.inverseToOne = inverse ? inverse->slot : -1;
-        toMany.membersSql =
-            QStringLiteral("SELECT t0.* FROM %1 t0 WHERE t0.%2 = ? ORDER BY t0.%3")
-                .arg(quoted(destination->entity().tableName()), quoted(toMany.relationship->inverseName),
-                     quoted(EntityDescription::primaryKeyColumn));
+        const QString destinationTable = quoted(destination->entity().tableName());
+        const QString inverseColumn = quoted(toMany.relationship->inverseName);
+        const QString key = quoted(EntityDescription::primaryKeyColumn);
+        toMany.membersSql = QStringLiteral("SELECT t0.* FROM %1 t0 WHERE t0.%2 = ? ORDER BY t0.%3")
+                                .arg(destinationTable, inverseColumn, key);
+        toMany.membersOfOwnersSql =
+            QStringLiteral("SELECT t0.* FROM %1 t0 WHERE t0.%2 IN (SELECT value FROM json_each(?)) ORDER BY t0.%3")
+                .arg(destinationTable, inverseColumn, key);
         destination->m_toManysHoldingThis.append({this, int(&toMany - m_toManys.data())});
     }
 }
@@ -97,6 +101,8 @@ void EntityLayout::buildSql()
         assignments.append(quoted(column) + QStringLiteral(" = ?"));
     }
     m_selectByKeySql = QStringLiteral("SELECT t0.* FROM %1 t0 WHERE t0.%2 = ?").arg(table, key);
+    m_selectByKeysSql =
+        QStringLiteral("SELECT t0.* FROM %1 t0 WHERE t0.%2 IN (SELECT value FROM json_each(?))").arg(table, key);
     m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
                       .arg(table, (QStringList{key} + columns).join(QStringLiteral(", ")),
                            QString(QStringLiteral(", ?")).repeated(columns.size()));

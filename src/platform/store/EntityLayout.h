@@ -46,6 +46,8 @@ public:
         const EntityLayout* destination = nullptr;
         int inverseToOne = -1; // the destination's to-one slot that holds the membership
         QString membersSql;    // the destination's rows that belong to a record, by its primary key
+        // The destination's rows that belong to any of several records, by a JSON array of their primary keys.
+        QString membersOfOwnersSql;
     };
 
     // A relationship of some entity whose destination is this entity.
@@ -77,6 +79,8 @@ public:
     // Stored attributes then to-ones, in slot order: the order of the insert and update parameters.
     const QStringList& columns() const { return m_columns; }
     const QString& selectByKeySql() const { return m_selectByKeySql; }
+    // The rows of the primary keys in a JSON array, the one parameter: a list of any length in one statement.
+    const QString& selectByKeysSql() const { return m_selectByKeysSql; }
     const QString& insertSql() const { return m_insertSql; }
     const QString& updateSql() const { return m_updateSql; }
     const QString& deleteSql() const { return m_deleteSql; }
@@ -107,6 +111,7 @@ private:
     QVariantList m_defaults;
     QStringList m_columns;
     QString m_selectByKeySql;
+    QString m_selectByKeysSql;
     QString m_insertSql;
     QString m_updateSql;
     QString m_deleteSql;

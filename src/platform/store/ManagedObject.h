@@ -127,6 +127,7 @@ private:
     friend class ContextFetcher;
     friend class ContextMerger;
     friend class DeletionPlan;
+    friend class RelationshipPrefetcher;
 
     enum class State : quint8
     {

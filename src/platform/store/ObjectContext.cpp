@@ -7,6 +7,7 @@
 #include "platform/store/DeletionPlan.h"
 #include "platform/store/EntityLayout.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/RelationshipPrefetcher.h"
 #include "platform/store/StoreConnection.h"
 #include "platform/store/StoreCoordinator.h"
 #include "platform/store/StoreError.h"
@@ -157,7 +158,7 @@ ManagedObject* ObjectContext::objectForKey(const EntityLayout& entity, qint64 pr
 }
 
 QList<ManagedObject*> ObjectContext::loadRows(const EntityLayout& entity, const QString& sql,
-                                              const QVariantList& bindings)
+                                              const QVariantList& bindings, StoredToOneKeys* storedToOneKeys)
 {
     StoreConnection::Statement& statement = m_connection->rowStatement(sql, entity);
     PreparedStatement& prepared = statement.prepared;
@@ -169,6 +170,16 @@ QList<ManagedObject*> ObjectContext::loadRows(const EntityLayout& entity, const 
     });
     Q_ASSERT(keyColumn != statement.columns.end());
     const int keyIndex = int(keyColumn - statement.columns.begin());
+    int toOneIndex = -1;
+    if (storedToOneKeys) {
+        const auto toOneColumn =
+            std::find_if(statement.columns.begin(), statement.columns.end(), [&](const auto& target) {
+                return target.kind == StoreConnection::ColumnTarget::Kind::ToOne &&
+                       target.slot == storedToOneKeys->slot;
+            });
+        Q_ASSERT(toOneColumn != statement.columns.end());
+        toOneIndex = int(toOneColumn - statement.columns.begin());
+    }
     QHash<qint64, ManagedObject*>& registry = m_registered[entity.index()];
     const QUuid& storeUUID = m_coordinator.storeUUID();
     QList<ManagedObject*> rows;
@@ -190,6 +201,8 @@ QList<ManagedObject*> ObjectContext::loadRows(const EntityLayout& entity, const 
             fresh.append(known);
         }
         rows.append(known);
+        if (storedToOneKeys)
+            storedToOneKeys->keys.push_back(prepared.isNull(toOneIndex) ? 0 : prepared.int64At(toOneIndex));
     }
     // Record code runs only once the statement is done with, so it may fetch again.
     prepared.reset();
@@ -219,9 +232,7 @@ std::optional<QList<ManagedObject*>> ObjectContext::registeredRows(const EntityL
 void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
 {
     const EntityLayout::ToMany& toMany = owner.m_layout->toManys().at(slot);
-    ManagedObject::ToManySlot& toManySlot = owner.m_toManys[slot];
-    const QList<ManagedObject*> addedInMemory = toManySlot.members;
-    toManySlot.loaded = true;
+    const QList<ManagedObject*> addedInMemory = markToManyLoaded(owner, slot);
     QList<ManagedObject*> stored;
     if (!owner.objectID().isTemporary() && connection(nullptr)) {
         try {
@@ -231,6 +242,20 @@ void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
                                   << ":" << exception.what();
         }
     }
+    settleToMany(owner, slot, addedInMemory, stored);
+}
+
+QList<ManagedObject*> ObjectContext::markToManyLoaded(const ManagedObject& owner, int slot)
+{
+    ManagedObject::ToManySlot& toManySlot = owner.m_toManys[slot];
+    toManySlot.loaded = true;
+    return toManySlot.members;
+}
+
+void ObjectContext::settleToMany(const ManagedObject& owner, int slot, const QList<ManagedObject*>& addedInMemory,
+                                 const QList<ManagedObject*>& stored)
+{
+    const EntityLayout::ToMany& toMany = owner.m_layout->toManys().at(slot);
     const auto belongs = [&](const ManagedObject* member) {
         return member->isAlive() && member->toOnePointsTo(toMany.inverseToOne, &owner);
     };
@@ -246,7 +271,7 @@ void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
                 members.append(member);
         }
     }
-    toManySlot.members = members;
+    owner.m_toManys[slot].members = members;
 }
 
 void ObjectContext::dropReferencesToGoneRecords()
@@ -402,6 +427,12 @@ std::optional<QList<ManagedObject*>> ObjectContext::execute(const FetchRequest& 
 std::optional<int> ObjectContext::count(const FetchRequest& request, Error* error)
 {
     return ContextFetcher(*this, request).count(error);
+}
+
+bool ObjectContext::prefetchRelationship(const QList<ManagedObject*>& records, const QString& relationshipName,
+                                         Error* error)
+{
+    return RelationshipPrefetcher(*this, records, relationshipName).prefetch(error);
 }
 
 void ObjectContext::mergeChangesFromContextDidSave(const SaveNotification& notification)

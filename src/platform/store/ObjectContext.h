@@ -87,6 +87,20 @@ public:
     std::optional<QList<ManagedObject*>> execute(const FetchRequest& request, Error* error = nullptr);
     std::optional<int> count(const FetchRequest& request, Error* error = nullptr);
 
+    // Loads one relationship of many records of one entity with one query, where reading it record by record
+    // would load the rows of each record on its own: the destinations of a to-one that are not loaded yet, or the
+    // members of a to-many. Reading the relationship of those records then reads no row, and gives what it would
+    // have given without this. Records already loaded, unsaved ones and what changed in memory stay as they are.
+    // False (and nothing changed) for a name that is no relationship of the records' entity or when the store
+    // cannot be read.
+    bool prefetchRelationship(const QList<ManagedObject*>& records, const QString& relationshipName,
+                              Error* error = nullptr);
+    template <typename Record>
+    bool prefetchRelationship(const QList<Record*>& records, const QString& relationshipName, Error* error = nullptr)
+    {
+        return prefetchRelationship(QList<ManagedObject*>(records.cbegin(), records.cend()), relationshipName, error);
+    }
+
     // Brings what another context saved into this one: records it holds are refreshed from the store, keeping
     // the changes this context has made itself; deleted ones become gone.
     void mergeChangesFromContextDidSave(const store::SaveNotification& notification);
@@ -102,6 +116,14 @@ private:
     friend class ContextFetcher;
     friend class ContextMerger;
     friend class DeletionPlan;
+    friend class RelationshipPrefetcher;
+
+    // Receives, for each row loadRows() gives, the key the row holds in one to-one column.
+    struct StoredToOneKeys
+    {
+        int slot = -1;
+        std::vector<qint64> keys;
+    };
 
     const EntityLayout* layoutOf(const QString& entityName) const;
     StoreConnection* connection(Error* error);
@@ -112,12 +134,20 @@ private:
     ManagedObject* objectForKey(const EntityLayout& entity, qint64 primaryKey);
     // The rows a "SELECT t0.*" statement gives, as records; rows already registered keep their state in memory.
     // Throws SQLite::Exception; needs the connection.
-    QList<ManagedObject*> loadRows(const EntityLayout& entity, const QString& sql, const QVariantList& bindings);
+    QList<ManagedObject*> loadRows(const EntityLayout& entity, const QString& sql, const QVariantList& bindings,
+                                   StoredToOneKeys* storedToOneKeys = nullptr);
     // The registered records of the rows a statement gives by their primary key (its first result column); nullopt
     // as soon as a row is not registered. Throws SQLite::Exception; needs the connection.
     std::optional<QList<ManagedObject*>> registeredRows(const EntityLayout& entity, const QString& keySql,
                                                         const QVariantList& bindings);
     void loadToMany(const ManagedObject& owner, int slot);
+    // Marks the to-many loaded before its rows are read, so that record code run by the reading finds it so, and
+    // gives the members added in memory until then.
+    static QList<ManagedObject*> markToManyLoaded(const ManagedObject& owner, int slot);
+    // Gives the to-many its members: of the rows the store holds for it (stored) and of those added in memory, the
+    // records that belong to the owner now.
+    static void settleToMany(const ManagedObject& owner, int slot, const QList<ManagedObject*>& addedInMemory,
+                             const QList<ManagedObject*>& stored);
     // Nulls the to-ones that still point at records that are gone.
     void dropReferencesToGoneRecords();
     static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);

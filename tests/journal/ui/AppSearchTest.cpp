@@ -12,6 +12,8 @@
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/Predicate.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
@@ -231,6 +233,56 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {true, false, false, false, false}}),
     [](const testing::TestParamInfo<ActionsCase>& info) { return info.param.name; });
+
+// After the journal's first paint the launch prepares the search's foods at later turns of the event loop. A
+// search typed before that, or while it runs, lists what a search after it lists, also when a food was renamed
+// in the meantime.
+struct PreparationCase
+{
+    const char* name;
+    int turnsBeforeTyping;
+    bool renamed;
+
+    friend void PrintTo(const PreparationCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class AppSearchPreparationTest : public AppSearchTest, public testing::WithParamInterface<PreparationCase>
+{
+public:
+    void renameCola()
+    {
+        store::FetchRequest request(OVFood::entityName);
+        request.predicate = store::Predicate::format("mainFoodDescription.mainFoodDescription BEGINSWITH %@",
+                                                     {QStringLiteral("Carbonated beverage, cola")});
+        const auto foods = m_controller->managedObjectContext()->execute(request);
+        ASSERT_TRUE(foods && foods->size() == 1);
+        static_cast<OVFood*>(foods->first())->setMainDescription("Apple cola");
+    }
+};
+
+TEST_P(AppSearchPreparationTest, ASearchListsWhatASearchAfterThePreparationLists)
+{
+    for (int turn = 0; turn < GetParam().turnsBeforeTyping; ++turn)
+        QCoreApplication::processEvents();
+    if (GetParam().renamed)
+        renameCola();
+    type("apple");
+    const QStringList listed = listedNames();
+    EXPECT_EQ(listed.contains("Apple cola"), GetParam().renamed);
+    EXPECT_TRUE(listed.contains("Apples, raw, with skin")) << listed.join(" | ").toStdString();
+
+    clearField();
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    type("apple");
+    EXPECT_EQ(listedNames(), listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, AppSearchPreparationTest,
+                         testing::Values(PreparationCase{"AtOnce", 0, false}, PreparationCase{"FoodsRead", 2, false},
+                                         PreparationCase{"RenamedAfterTheFoodsWereRead", 2, true},
+                                         PreparationCase{"RenamedAfterTheNamesWereRead", 3, true}),
+                         [](const testing::TestParamInfo<PreparationCase>& info) { return info.param.name; });
 
 TEST_F(AppSearchTest, TheSelectedMealTintsTheFieldAndTakesTheNextFood)
 {

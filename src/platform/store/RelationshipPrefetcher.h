@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+namespace store {
+
+class EntityLayout;
+class ManagedObject;
+class ObjectContext;
+
+// Loads one relationship of many records of one entity in one statement (ObjectContext::prefetchRelationship()):
+// for a to-one, the destination rows that the records' unresolved keys name, which then resolve without a read;
+// for a to-many, the member rows of every record whose to-many is not loaded yet, which are then settled as a
+// load of each on its own would settle them. The keys go to SQLite as one JSON array, so any number of records
+// takes one statement.
+class RelationshipPrefetcher
+{
+public:
+    RelationshipPrefetcher(ObjectContext& context, const QList<ManagedObject*>& records,
+                           const QString& relationshipName);
+
+    bool prefetch(Error* error);
+
+private:
+    bool prefetchToOne(int slot, Error* error);
+    bool prefetchToMany(int slot, Error* error);
+    static QString keysAsJson(const QList<qint64>& keys);
+    void reportReadFailure(Error* error, const std::exception& exception) const;
+
+    ObjectContext& m_context;
+    const QString& m_relationshipName;
+    const EntityLayout* m_entity = nullptr;
+    QList<ManagedObject*> m_records; // those of the context and of the first one's entity
+};
+
+} // namespace store
