@@ -196,7 +196,7 @@ TEST_F(JournalEditorTest, AmountEditorTakesLargeAmounts)
     QCoreApplication::processEvents(); // the delegate commits after the key event
 
     EXPECT_EQ(m_soup->consumedAmount(), 250.0f);
-    EXPECT_EQ(rowOf(m_soup, Column::EnergyColumn).data(), 25000.0f);
+    EXPECT_EQ(rowOf(m_soup, Column::EnergyColumn).data(), "25000");
 }
 
 } // namespace
