@@ -15,6 +15,7 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ObjectHandle.h"
+#include "platform/store/UndoManager.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -70,6 +71,10 @@ OVJournalController::OVJournalController(store::ObjectContext* context, std::fun
     connect(m_view, &OVConsumedFoodsTableOutlineView::changeConsumedFoodMealRequested, this,
             &OVJournalController::changeConsumedFoodMeal);
     connect(m_model, &OVJournalOutlineModel::consumedFoodEdited, this, &OVJournalController::consumedFoodsEdited);
+    // Undo and redo change the records behind the cache's back: the journal shows them as after any other change.
+    store::UndoManager& undoManager = m_context->undoManager();
+    connect(&undoManager, &store::UndoManager::didUndo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
+    connect(&undoManager, &store::UndoManager::didRedo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
     QAction* deleteAction = m_view->contextMenu()->addAction(StringTable::localizedString(QStringLiteral("Delete")));
     connect(deleteAction, &QAction::triggered, this, &OVJournalController::deleteConsumedFoods);
 }
