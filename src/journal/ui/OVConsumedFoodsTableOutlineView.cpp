@@ -5,6 +5,7 @@
 #include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMealIconCell.h"
 #include "journal/ui/OVPortionPopUpCell.h"
+#include "journal/ui/OVScroller.h"
 #include "journal/ui/OVVerticalCenteredTextFieldCell.h"
 #include "platform/foundation/StringTable.h"
 
@@ -28,6 +29,7 @@ OVConsumedFoodsTableOutlineView::OVConsumedFoodsTableOutlineView(QWidget* parent
     setItemDelegateForColumn(OVJournalOutlineModel::AmountColumn,
                              new OVVerticalCenteredTextFieldCell(OVJournalOutlineModel::amountDecimals, this));
     setItemDelegateForColumn(OVJournalOutlineModel::PortionColumn, new OVPortionPopUpCell(this));
+    setVerticalScrollBar(new OVScroller(Qt::Vertical, this));
 }
 
 void OVConsumedFoodsTableOutlineView::setModel(QAbstractItemModel* model)
