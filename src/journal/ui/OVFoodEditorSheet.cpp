@@ -1,6 +1,7 @@
 #include "journal/ui/OVFoodEditorSheet.h"
 
 #include "journal/OVFoodEditorNutrientModel.h"
+#include "journal/OVPortionsController.h"
 #include "journal/ui/OVFoodController.h"
 #include "journal/ui/OVVerticalCenteredTextFieldCell.h"
 #include "platform/foundation/Format.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-// More than a reader sees (OVNutrientCatalogue::decimalsForReading): a milligram of a value in grams, a microgram
-// of one in milligrams.
-constexpr int typedNutrientDecimals = 3;
+// More than a reader sees of nutrient values, weights and amounts: down to a milligram of a value in grams, a
+// microgram of one in milligrams.
+constexpr int typedDecimals = 3;
 constexpr int gramsDecimals = 2;
 
 QString localized(const char* key)
@@ -52,11 +53,13 @@ OVFoodEditorSheet::OVFoodEditorSheet(OVFoodController& controller, QWidget* main
     });
 
     m_nutrientsTable->setModel(&controller.nutrients());
-    m_nutrientsTable->setItemDelegateForColumn(
-        OVFoodEditorNutrientModel::AmountColumn,
-        new OVVerticalCenteredTextFieldCell(typedNutrientDecimals, m_nutrientsTable));
+    m_nutrientsTable->setItemDelegateForColumn(OVFoodEditorNutrientModel::AmountColumn,
+                                               new OVVerticalCenteredTextFieldCell(typedDecimals, m_nutrientsTable));
     m_portionsTable->setModel(&controller.portionsController());
     m_portionsTable->setSelectionModel(controller.portionsController().selectionModel());
+    for (const int column : {OVPortionsController::WeightColumn, OVPortionsController::DefaultAmountColumn})
+        m_portionsTable->setItemDelegateForColumn(column,
+                                                  new OVVerticalCenteredTextFieldCell(typedDecimals, m_portionsTable));
     m_portionsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_portionsTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_portionsTable->setDragDropMode(QAbstractItemView::InternalMove);

@@ -1,7 +1,9 @@
 #include "FoodEditorFixture.h"
 
+#include "journal/OVPortionsController.h"
 #include "journal/ui/OVFoodEditorSheet.h"
 #include "model/OVFood.h"
+#include "model/OVFoodPortion.h"
 #include "model/OVNutrientValues.h"
 #include "platform/foundation/StringTable.h"
 #include "support/QtPrinters.h"
@@ -40,10 +42,9 @@ protected:
     }
 
     // Opens the cell's field, types the text over it when there is one, and leaves with Return.
-    void editNutrient(const QString& name, const QString& text = {})
+    void editCell(const char* tableName, const QModelIndex& cell, const QString& text = {})
     {
-        auto* table = child<QTableView>("nutrientsTable");
-        const QModelIndex cell = nutrientAmount(name);
+        auto* table = child<QTableView>(tableName);
         table->setCurrentIndex(cell);
         table->edit(cell);
         auto* field = qobject_cast<QDoubleSpinBox*>(table->indexWidget(cell));
@@ -113,10 +114,10 @@ TEST_F(FoodEditorSheetTest, TypedNameAndGramsReachTheFoodOnConfirm)
     EXPECT_FLOAT_EQ(food->nutrientValues()->nutrientValue("energy"), 300);
 }
 
-TEST_F(FoodEditorSheetTest, NutrientsStandInTheCatalogueOrderRoundedForReadingAndKeepTheirDigits)
+TEST_F(FoodEditorSheetTest, NumbersStandRoundedForReadingAndKeepTheirDigitsNutrientsInTheCatalogueOrder)
 {
     const QLocale previous;
-    OVFood* food = makeFood("Bread", 240.6f, {{"slice", 40}});
+    OVFood* food = makeFood("Bread", 240.6f, {{"slice", 40.125f}});
     OVNutrientValues* values = food->nutrientValues();
     values->setNutrientValue("protein", 8.4567f);
     values->setNutrientValue("iron", 0.456f);
@@ -143,11 +144,15 @@ TEST_F(FoodEditorSheetTest, NutrientsStandInTheCatalogueOrderRoundedForReadingAn
         QLocale::setDefault(QLocale(QString::fromLatin1(cell.locale)));
         EXPECT_EQ(nutrientAmount(cell.name).data(), cell.text) << cell.locale << " " << cell.name;
     }
-
-    // A German user leaves protein as it was and types a new amount of zinc.
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    editNutrient("Protein");
-    editNutrient("Zinc", "2,75");
+    const QModelIndex weight =
+        child<QTableView>("portionsTable")->model()->index(0, OVPortionsController::WeightColumn);
+    EXPECT_EQ(weight.data(), "40,13");
+
+    // A German user leaves protein and the weight as they were and types a new amount of zinc.
+    editCell("nutrientsTable", nutrientAmount("Protein"));
+    editCell("portionsTable", weight);
+    editCell("nutrientsTable", nutrientAmount("Zinc"), "2,75");
     QLocale::setDefault(previous);
     QTest::mouseClick(child<QPushButton>("updateButton"), Qt::LeftButton);
 
@@ -155,6 +160,7 @@ TEST_F(FoodEditorSheetTest, NutrientsStandInTheCatalogueOrderRoundedForReadingAn
     EXPECT_EQ(values->nutrientValue("iron"), 0.456f);
     EXPECT_EQ(values->nutrientValue("energy"), 240.6f);
     EXPECT_EQ(values->nutrientValue("zinc"), 2.75f);
+    EXPECT_EQ(food->orderedFoodPortions().first()->portionWeight(), 40.125f);
 }
 
 TEST_F(FoodEditorSheetTest, EscapeAndTheCancelButtonCancel)
