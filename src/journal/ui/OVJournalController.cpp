@@ -51,7 +51,9 @@ QVariant recordArgument(store::ManagedObject* record)
 // The highest sequence number of the consumed foods + 1; 1 when there are none.
 qint64 nextSequenceNumberAfter(const QList<OVConsumedFood*>& consumedFoods)
 {
-    qint64 highest = 0;
+    if (consumedFoods.isEmpty())
+        return 1;
+    qint64 highest = consumedFoods.first()->sequenceNumber();
     for (const OVConsumedFood* consumedFood : consumedFoods)
         highest = std::max(highest, consumedFood->sequenceNumber());
     return highest + 1;

@@ -5,10 +5,9 @@
 #include <optional>
 
 // A cell of a number that can be typed in: drawn as the platform draws text cells, as wide as its text, edited in an
-// OVNumberField of
-// at most `decimals` decimals from 0 up, centred vertically in the cell and never wider or taller than it. The
-// field's value is written back only when the user changed it: opening and leaving a cell keeps every digit of
-// the stored value.
+// OVNumberField of at most `decimals` decimals from 0 up, centred vertically in the cell and never wider or taller
+// than it. The field's value is written back only when the user changed it: opening and leaving a cell keeps every
+// digit of the stored value.
 class OVVerticalCenteredTextFieldCell : public OVContentWidthCell
 {
     Q_OBJECT
