@@ -13,7 +13,7 @@ namespace {
 
 const QList<OVNutrientCatalogue::Entry>& catalogue()
 {
-    return OVNutrientCatalogue::entries();
+    return OVNutrientCatalogue::entriesInDisplayOrder();
 }
 
 QString nutrientName(const QString& nutrientKey)
@@ -83,8 +83,11 @@ QVariant OVFoodEditorNutrientModel::data(const QModelIndex& index, int role) con
     case NameColumn:
         return nutrientName(entry.key);
     case AmountColumn:
-        return role == Qt::EditRole ? QVariant(m_amounts.at(index.row()))
-                                    : QVariant(Format::shortestFloat(m_amounts.at(index.row())));
+        // Rounded for reading only: the amount itself keeps every digit.
+        return role == Qt::EditRole
+                   ? QVariant(m_amounts.at(index.row()))
+                   : QVariant(Format::readableNumber(m_amounts.at(index.row()),
+                                                     OVNutrientCatalogue::decimalsForReading(entry.key)));
     case UnitColumn:
         return entry.unit;
     default:

@@ -5,9 +5,10 @@
 
 class OVNutrientValues;
 
-// The nutrient values typed in the food editor: one amount per nutrient of the catalogue, in its order, filled
-// from a food's values per 100 g and written to the food only when the edit is confirmed. Amounts are never
-// negative: a negative or unreadable entry becomes 0.
+// The nutrient values typed in the food editor: one amount per nutrient of the catalogue, in its display order
+// (energy first), filled from a food's values per 100 g and written to the food only when the edit is confirmed.
+// Amounts are never negative: a negative or unreadable entry becomes 0. They are shown rounded for reading and
+// kept as they are.
 class OVFoodEditorNutrientModel : public QAbstractTableModel
 {
     Q_OBJECT

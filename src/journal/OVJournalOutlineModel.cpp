@@ -4,6 +4,7 @@
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientCatalogue.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/StringTable.h"
 
@@ -210,7 +211,7 @@ QVariant OVJournalOutlineModel::headerData(int section, Qt::Orientation orientat
     case NameColumn:
         return StringTable::localizedString(QStringLiteral("Name"));
     case EnergyColumn:
-        return StringTable::localizedString(QStringLiteral("Energy"));
+        return StringTable::localizedString(QStringLiteral("OV_Journal_EnergyColumn"));
     case AmountColumn:
         return StringTable::localizedString(QStringLiteral("Amount"));
     case PortionColumn:
@@ -251,15 +252,20 @@ QVariant OVJournalOutlineModel::consumedFoodData(const OVConsumedFood* consumedF
             return {};
         }
     }
-    if (role != Qt::DisplayRole && !(role == Qt::EditRole && column == AmountColumn))
+    if (role == Qt::EditRole && column == AmountColumn)
+        return static_cast<double>(consumedFood->consumedAmount());
+    if (role != Qt::DisplayRole)
         return {};
     switch (column) {
     case NameColumn:
         return consumedFood->mainDescription();
-    case EnergyColumn:
-        return consumedFood->consumedNutrient(QStringLiteral("energy"));
+    case EnergyColumn: {
+        static const QString energy = QStringLiteral("energy");
+        return Format::readableNumber(consumedFood->consumedNutrient(energy),
+                                      OVNutrientCatalogue::decimalsForReading(energy));
+    }
     case AmountColumn:
-        return static_cast<double>(consumedFood->consumedAmount());
+        return Format::readableNumber(consumedFood->consumedAmount(), amountDecimals);
     default:
         return {};
     }

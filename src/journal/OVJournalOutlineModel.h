@@ -40,6 +40,8 @@ public:
         SelectedPortionTitleRole
     };
 
+    // Amounts are shown with at most two decimals.
+    static constexpr int amountDecimals = 2;
     static constexpr int mealRowHeight = 17;
     static constexpr int consumedFoodRowHeight = 21;
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Weights in grams and amounts are shown as the journal shows amounts.
+constexpr int shownDecimals = 2;
+
 float nonNegativeAmount(const QVariant& value)
 {
     const float amount =
@@ -85,7 +88,7 @@ QVariant OVPortionsController::data(const QModelIndex& index, int role) const
         return {};
     const OVFoodPortion* portion = m_portions.at(index.row());
     const auto number = [role](float value) {
-        return role == Qt::EditRole ? QVariant(value) : QVariant(Format::shortestFloat(value));
+        return role == Qt::EditRole ? QVariant(value) : QVariant(Format::readableNumber(value, shownDecimals));
     };
     switch (index.column()) {
     case DescriptionColumn:

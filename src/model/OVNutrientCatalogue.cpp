@@ -1,13 +1,22 @@
 #include "model/OVNutrientCatalogue.h"
 
 #include "model/OVNutrientDescription.h"
+#include "model/OVNutrientSequenceNumbers.h"
 #include "platform/store/ObjectContext.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kilocalories = QStringLiteral("kcal");
+const QString grams = QStringLiteral("g");
+const QString milligrams = QStringLiteral("mg");
+const QString micrograms = QStringLiteral("µg");
+
+} // namespace
 
 const QList<OVNutrientCatalogue::Entry>& OVNutrientCatalogue::entries()
 {
-    static const QString grams = QStringLiteral("g");
-    static const QString milligrams = QStringLiteral("mg");
-    static const QString micrograms = QStringLiteral("µg");
     static const QList<Entry> catalogue = {
         {"addedVitaminB12", 578, micrograms},
         {"addedVitaminE", 573, milligrams},
@@ -21,7 +30,7 @@ const QList<OVNutrientCatalogue::Entry>& OVNutrientCatalogue::entries()
         {"cholesterol", 601, milligrams},
         {"copper", 312, milligrams},
         {"dfeFolate", 435, micrograms},
-        {"energy", 208, QStringLiteral("kcal")},
+        {"energy", 208, kilocalories},
         {"folicAcid", 431, micrograms},
         {"foodFolate", 432, micrograms},
         {"iron", 303, milligrams},
@@ -64,6 +73,29 @@ const OVNutrientCatalogue::Entry* OVNutrientCatalogue::entryForKey(const QString
             return &entry;
     }
     return nullptr;
+}
+
+const QList<OVNutrientCatalogue::Entry>& OVNutrientCatalogue::entriesInDisplayOrder()
+{
+    static const QList<Entry> ordered = [] {
+        QList<Entry> sorted = entries();
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& left, const Entry& right) {
+            return OVNutrientSequenceNumbers::sequenceNumberForKey(left.key) <
+                   OVNutrientSequenceNumbers::sequenceNumberForKey(right.key);
+        });
+        return sorted;
+    }();
+    return ordered;
+}
+
+int OVNutrientCatalogue::decimalsForReading(const QString& key)
+{
+    const Entry* entry = entryForKey(key);
+    if (entry && entry->unit == kilocalories)
+        return 0;
+    if (entry && entry->unit == grams)
+        return 2;
+    return 1;
 }
 
 void OVNutrientCatalogue::insertNutrientDescriptions(store::ObjectContext* context)

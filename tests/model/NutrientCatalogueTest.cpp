@@ -74,6 +74,29 @@ TEST(NutrientCatalogue, EveryKeyInOrderWithANameAUnitAndItsOwnDisplayPosition)
     EXPECT_EQ(OVNutrientCatalogue::entryForKey("energy")->nutrientCode, 208);
 }
 
+TEST(NutrientCatalogue, DisplayOrderFollowsTheShippedPositionsWithEnergyFirst)
+{
+    QStringList keys;
+    int previous = 0;
+    for (const OVNutrientCatalogue::Entry& entry : OVNutrientCatalogue::entriesInDisplayOrder()) {
+        keys.append(entry.key);
+        const int position = OVNutrientSequenceNumbers::sequenceNumberForKey(entry.key);
+        EXPECT_GT(position, previous) << entry.key.toStdString();
+        previous = position;
+    }
+    EXPECT_EQ(keys.size(), 44);
+    EXPECT_EQ(keys.mid(0, 3), (QStringList{"energy", "protein", "carbohydrate"}));
+    EXPECT_EQ(keys.last(), "sodium");
+}
+
+TEST(NutrientCatalogue, ReadersSeeWholeKilocaloriesTwoDecimalsOfGramsAndOneOfSmallerUnits)
+{
+    const std::pair<const char*, int> cases[] = {{"energy", 0}, {"protein", 2},  {"water", 2},
+                                                 {"iron", 1},   {"vitaminK", 1}, {"vitaminX", 1}};
+    for (const auto& [key, decimals] : cases)
+        EXPECT_EQ(OVNutrientCatalogue::decimalsForReading(key), decimals) << key;
+}
+
 TEST_F(UserStoreFixture, NutrientLookupAssertsAKeyAndAnswersNullForAnUnknownOne)
 {
     EXPECT_THROW(OVNutrientDescription::findNutrientDescriptionWithKey(QString(), m_context), AssertionFailure);

@@ -1,9 +1,12 @@
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVContentWidthCell.h"
 #include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMealIconCell.h"
 #include "journal/ui/OVPortionPopUpCell.h"
+#include "journal/ui/OVScroller.h"
+#include "journal/ui/OVVerticalCenteredTextFieldCell.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QAction>
@@ -22,7 +25,11 @@ OVConsumedFoodsTableOutlineView::OVConsumedFoodsTableOutlineView(QWidget* parent
                     QAbstractItemView::EditKeyPressed);
     setItemDelegateForColumn(OVJournalOutlineModel::ColorColumn, new OVMealIconCell(this));
     setItemDelegateForColumn(OVJournalOutlineModel::NameColumn, new OVImageAndTextCell(this));
+    setItemDelegateForColumn(OVJournalOutlineModel::EnergyColumn, new OVContentWidthCell(this));
+    setItemDelegateForColumn(OVJournalOutlineModel::AmountColumn,
+                             new OVVerticalCenteredTextFieldCell(OVJournalOutlineModel::amountDecimals, this));
     setItemDelegateForColumn(OVJournalOutlineModel::PortionColumn, new OVPortionPopUpCell(this));
+    setVerticalScrollBar(new OVScroller(Qt::Vertical, this));
 }
 
 void OVConsumedFoodsTableOutlineView::setModel(QAbstractItemModel* model)
@@ -31,11 +38,12 @@ void OVConsumedFoodsTableOutlineView::setModel(QAbstractItemModel* model)
     QHeaderView* columns = header();
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(0);
-    columns->setSectionResizeMode(OVJournalOutlineModel::NameColumn, QHeaderView::Stretch);
     columns->resizeSection(OVJournalOutlineModel::ColorColumn, indentation() + 24);
-    columns->resizeSection(OVJournalOutlineModel::EnergyColumn, 70);
-    columns->resizeSection(OVJournalOutlineModel::AmountColumn, 70);
-    columns->resizeSection(OVJournalOutlineModel::PortionColumn, 160);
+    // The name takes the room the numbers and the portion leave.
+    columns->setSectionResizeMode(OVJournalOutlineModel::NameColumn, QHeaderView::Stretch);
+    for (const int column : {OVJournalOutlineModel::EnergyColumn, OVJournalOutlineModel::AmountColumn,
+                             OVJournalOutlineModel::PortionColumn})
+        columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 void OVConsumedFoodsTableOutlineView::setRightClickedIndex(std::optional<QPersistentModelIndex> index)

@@ -12,7 +12,8 @@ class QMenu;
 // The journal's outline of meals and consumed foods. Its context menu moves consumed foods to another meal: each
 // time it opens, it holds one "...as <meal>" item per meal row, in row order, where the move items stood before
 // (at the end when there were none). A right-click does not change the selection: on a consumed food outside the
-// selection the menu's actions apply to that food alone (rightClickedIndex), elsewhere to the selection.
+// selection the menu's actions apply to that food alone (rightClickedIndex), elsewhere to the selection. The Name
+// column takes the width the others leave; Energy, Amount and Portion are as wide as what they show.
 class OVConsumedFoodsTableOutlineView : public QTreeView
 {
     Q_OBJECT

@@ -1,6 +1,9 @@
 #include "journal/ui/OVFoodEditorSheet.h"
 
+#include "journal/OVFoodEditorNutrientModel.h"
+#include "journal/OVPortionsController.h"
 #include "journal/ui/OVFoodController.h"
+#include "journal/ui/OVVerticalCenteredTextFieldCell.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/StringTable.h"
@@ -16,6 +19,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// More than a reader sees of nutrient values, weights and amounts: down to a milligram of a value in grams, a
+// microgram of one in milligrams.
+constexpr int typedDecimals = 3;
+constexpr int gramsDecimals = 2;
 
 QString localized(const char* key)
 {
@@ -40,12 +48,18 @@ OVFoodEditorSheet::OVFoodEditorSheet(OVFoodController& controller, QWidget* main
     m_updateButton->setDefault(true);
     // Typed entries reach the controller as they are typed; an empty or unreadable amount of grams counts as 0.
     connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString& name) { m_controller.setFoodName(name); });
-    connect(m_gramsField, &QLineEdit::textEdited, this,
-            [this](const QString& grams) { m_controller.setGramsForNutrients(NumberParsing::leadingFloat(grams)); });
+    connect(m_gramsField, &QLineEdit::textEdited, this, [this](const QString& grams) {
+        m_controller.setGramsForNutrients(NumberParsing::leadingLocalizedFloat(grams));
+    });
 
     m_nutrientsTable->setModel(&controller.nutrients());
+    m_nutrientsTable->setItemDelegateForColumn(OVFoodEditorNutrientModel::AmountColumn,
+                                               new OVVerticalCenteredTextFieldCell(typedDecimals, m_nutrientsTable));
     m_portionsTable->setModel(&controller.portionsController());
     m_portionsTable->setSelectionModel(controller.portionsController().selectionModel());
+    for (const int column : {OVPortionsController::WeightColumn, OVPortionsController::DefaultAmountColumn})
+        m_portionsTable->setItemDelegateForColumn(column,
+                                                  new OVVerticalCenteredTextFieldCell(typedDecimals, m_portionsTable));
     m_portionsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_portionsTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_portionsTable->setDragDropMode(QAbstractItemView::InternalMove);
@@ -106,7 +120,7 @@ void OVFoodEditorSheet::showEdit()
     setWindowTitle(m_controller.title());
     m_updateButton->setText(m_controller.updateButtonTitle());
     m_nameField->setText(m_controller.foodName());
-    m_gramsField->setText(Format::shortestFloat(m_controller.gramsForNutrients()));
+    m_gramsField->setText(Format::readableNumber(m_controller.gramsForNutrients(), gramsDecimals));
     // Only the portions of a database food can be edited.
     const bool ownFood = !m_controller.defaultFoodInEdit();
     m_nameField->setEnabled(ownFood);

@@ -15,6 +15,7 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ObjectHandle.h"
+#include "platform/store/UndoManager.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -47,6 +48,17 @@ QVariant recordArgument(store::ManagedObject* record)
     return QVariant::fromValue(record);
 }
 
+// The highest sequence number of the consumed foods + 1; 1 when there are none.
+qint64 nextSequenceNumberAfter(const QList<OVConsumedFood*>& consumedFoods)
+{
+    if (consumedFoods.isEmpty())
+        return 1;
+    qint64 highest = consumedFoods.first()->sequenceNumber();
+    for (const OVConsumedFood* consumedFood : consumedFoods)
+        highest = std::max(highest, consumedFood->sequenceNumber());
+    return highest + 1;
+}
+
 // Outline order: a meal row, then its consumed foods, then the next meal row.
 std::pair<int, int> outlinePosition(const QModelIndex& row)
 {
@@ -70,6 +82,10 @@ OVJournalController::OVJournalController(store::ObjectContext* context, std::fun
     connect(m_view, &OVConsumedFoodsTableOutlineView::changeConsumedFoodMealRequested, this,
             &OVJournalController::changeConsumedFoodMeal);
     connect(m_model, &OVJournalOutlineModel::consumedFoodEdited, this, &OVJournalController::consumedFoodsEdited);
+    // Undo and redo change the records behind the cache's back: the journal shows them as after any other change.
+    store::UndoManager& undoManager = m_context->undoManager();
+    connect(&undoManager, &store::UndoManager::didUndo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
+    connect(&undoManager, &store::UndoManager::didRedo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
     QAction* deleteAction = m_view->contextMenu()->addAction(StringTable::localizedString(QStringLiteral("Delete")));
     connect(deleteAction, &QAction::triggered, this, &OVJournalController::deleteConsumedFoods);
 }
@@ -115,6 +131,8 @@ void OVJournalController::updateConsumedFoodsFilterPredicate()
             entry->append(consumedFood);
     }
 
+    // Taken from the selection before the reload drops it.
+    m_canMakeFoodFromSelection = selectedConsumedFoods().size() >= 2;
     // The reset drops the selection without a word; dropping it is a selection change all the same, so the food
     // actions and the tint follow the empty selection.
     const bool hadSelection = m_view->selectionModel()->hasSelection();
@@ -198,14 +216,17 @@ void OVJournalController::changeConsumedFoodMeal(int mealRow)
 
 qint64 OVJournalController::nextSequenceNumberForNewConsumedFood() const
 {
-    const QList<OVConsumedFood*> consumedFoods = allConsumedFoods();
-    if (consumedFoods.isEmpty())
-        return 1;
-    const auto highest = std::max_element(consumedFoods.cbegin(), consumedFoods.cend(),
-                                          [](const OVConsumedFood* left, const OVConsumedFood* right) {
-                                              return left->sequenceNumber() < right->sequenceNumber();
-                                          });
-    return (*highest)->sequenceNumber() + 1;
+    return nextSequenceNumberAfter(allConsumedFoods());
+}
+
+qint64 OVJournalController::nextSequenceNumberForConsumedFoodWithDayId(const QString& day, OVMeal* meal) const
+{
+    const QList<OVConsumedFood*> consumedFoods = consumedFoodsWithDayId(day, meal);
+    QStringList ids;
+    for (const OVConsumedFood* consumedFood : consumedFoods)
+        ids.append(consumedFood->orvellaId());
+    Log::write(QStringLiteral("(%1)").arg(ids.join(QStringLiteral(", "))));
+    return nextSequenceNumberAfter(consumedFoods);
 }
 
 OVMeal* OVJournalController::mealForNewConsumedFood() const

@@ -55,6 +55,9 @@ public:
 
     // The highest sequence number of the day's consumed foods + 1; 1 for the day's first.
     qint64 nextSequenceNumberForNewConsumedFood() const;
+    // The highest sequence number of the current user's consumed foods of that day and meal + 1; 1 for the first.
+    // Consumed foods dropped into a meal are numbered from here on. Logs the ids of those consumed foods.
+    qint64 nextSequenceNumberForConsumedFoodWithDayId(const QString& day, OVMeal* meal) const;
     // The selected meal; else the fourth meal by sequence number; else, with fewer meals, the last; null when there
     // is no meal.
     OVMeal* mealForNewConsumedFood() const;

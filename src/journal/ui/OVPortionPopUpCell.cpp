@@ -5,7 +5,7 @@
 #include <QComboBox>
 
 OVPortionPopUpCell::OVPortionPopUpCell(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : OVContentWidthCell(parent)
 {}
 
 QWidget* OVPortionPopUpCell::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const

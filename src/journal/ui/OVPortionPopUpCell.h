@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "journal/ui/OVContentWidthCell.h"
 
-// The Portion cell of a consumed food: a pop-up of the food's portions, filled anew for every row it edits, that
-// writes the chosen portion's position back as soon as one is chosen.
-class OVPortionPopUpCell : public QStyledItemDelegate
+// The Portion cell of a consumed food, as wide as its title: a pop-up of the food's portions, filled anew for every
+// row it edits, that writes the chosen portion's position back as soon as one is chosen.
+class OVPortionPopUpCell : public OVContentWidthCell
 {
     Q_OBJECT
 

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -225,4 +227,16 @@ QString Format::description(const QVariant& value)
     default: // texts, integers (QVariant writes them without grouping) and records
         return value.toString();
     }
+}
+
+QString Format::readableNumber(double value, int maximumDecimals)
+{
+    const double scale = std::pow(10.0, std::max(0, maximumDecimals));
+    double rounded = std::round(value * scale) / scale;
+    // A small negative value rounds to -0, which reads as "-0".
+    if (rounded == 0)
+        rounded = 0;
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
 }

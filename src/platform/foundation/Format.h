@@ -25,4 +25,9 @@ public:
     static QString integral(qint64 value);
     // What %@ writes for a value.
     static QString description(const QVariant& value);
+
+    // A number for the reader, unlike the formats above in the user's locale (QLocale()): rounded to at most
+    // `maximumDecimals` decimals, without trailing zeros and without digit grouping (2.50 -> "2.5", or "2,5" for a
+    // German user; 1234.567 with 0 decimals -> "1235"). Every number the windows show goes through here.
+    static QString readableNumber(double value, int maximumDecimals);
 };

@@ -1,5 +1,7 @@
 #include "platform/foundation/NumberParsing.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -107,6 +109,14 @@ double NumberParsing::leadingDouble(QStringView text)
 float NumberParsing::leadingFloat(QStringView text)
 {
     return leadingFloating<float>(text);
+}
+
+float NumberParsing::leadingLocalizedFloat(QStringView text)
+{
+    const QString decimalPoint = QLocale().decimalPoint();
+    if (decimalPoint == u'.')
+        return leadingFloat(text);
+    return leadingFloat(text.toString().replace(decimalPoint, QStringLiteral(".")));
 }
 
 int NumberParsing::leadingInt(QStringView text)

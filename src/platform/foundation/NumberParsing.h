@@ -11,6 +11,9 @@ class NumberParsing
 public:
     static double leadingDouble(QStringView text);
     static float leadingFloat(QStringView text);
+    // As leadingFloat, with the decimal point of the user's locale (QLocale()) read as well as ".": what a German
+    // user types as "2,5" is 2.5. Digit grouping is not read ("1.000" is 1 for a German user too).
+    static float leadingLocalizedFloat(QStringView text);
     // The integer part only: "12.7" -> 12.
     static int leadingInt(QStringView text);
     static qint64 leadingInt64(QStringView text);

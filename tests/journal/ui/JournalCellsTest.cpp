@@ -4,6 +4,7 @@
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMealIconCell.h"
+#include "journal/ui/OVScroller.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
@@ -55,6 +56,36 @@ TEST(JournalCellColors, LighterAndDarkerTakeFixedAmountsOffEachComponent)
         expectColor(OVMealIconCell::lighterColor(test.color), test.lighter, "lighter");
         expectColor(OVMealIconCell::darkerColor(test.color), test.darker, "darker");
     }
+}
+
+TEST(JournalScroller, KnobIsShadedFromLeftToRightOnePointInsideTheStylesKnob)
+{
+    OVScroller scroller(Qt::Vertical);
+    scroller.resize(16, 200);
+    scroller.setRange(0, 100);
+    scroller.setPageStep(100);
+    const QImage image = scroller.grab().toImage();
+    const QRectF knob = scroller.knobRect();
+    ASSERT_FALSE(knob.isEmpty());
+    EXPECT_GE(knob.left(), 1);
+    EXPECT_LE(knob.right(), scroller.width() - 1);
+
+    const int middle = int(knob.center().y());
+    const QColor left = image.pixelColor(int(knob.left()) + 2, middle);
+    const QColor centre = image.pixelColor(int(knob.center().x()), middle);
+    const QColor right = image.pixelColor(int(knob.right()) - 2, middle);
+    EXPECT_GT(left.lightness(), centre.lightness());
+    EXPECT_GT(centre.lightness(), right.lightness());
+    const QColor halfway =
+        QColor::fromRgbF((OVScroller::knobLeftColor.redF() + OVScroller::knobRightColor.redF()) / 2,
+                         (OVScroller::knobLeftColor.greenF() + OVScroller::knobRightColor.greenF()) / 2,
+                         (OVScroller::knobLeftColor.blueF() + OVScroller::knobRightColor.blueF()) / 2);
+    EXPECT_NEAR(centre.redF(), halfway.redF(), 0.05);
+    EXPECT_NEAR(centre.greenF(), halfway.greenF(), 0.05);
+    EXPECT_NEAR(centre.blueF(), halfway.blueF(), 0.05);
+
+    scroller.setRange(0, 0);
+    EXPECT_TRUE(scroller.knobRect().isEmpty()) << "nothing to scroll, no knob";
 }
 
 // A meal row and a consumed-food row under it, as the outline gives them to its cells.
@@ -196,7 +227,7 @@ TEST_F(JournalEditorTest, AmountEditorTakesLargeAmounts)
     QCoreApplication::processEvents(); // the delegate commits after the key event
 
     EXPECT_EQ(m_soup->consumedAmount(), 250.0f);
-    EXPECT_EQ(rowOf(m_soup, Column::EnergyColumn).data(), 25000.0f);
+    EXPECT_EQ(rowOf(m_soup, Column::EnergyColumn).data(), "25000");
 }
 
 } // namespace

@@ -208,6 +208,23 @@ TEST_F(JournalControllerTest, SequenceNumbersFollowTheDaysHighestWhateverTheMeal
     EXPECT_EQ(journal().nextSequenceNumberForNewConsumedFood(), 7);
 }
 
+TEST_F(JournalControllerTest, FoodsDroppedIntoAMealAreNumberedAfterTheHighestOfThatMealAndDay)
+{
+    consume(m_apple, "Lunch", 1, 7)->setOrvellaId("seven");
+    consume(m_apple, "Lunch", 1, 3)->setOrvellaId("three");
+    consume(m_apple, "Dinner", 1, 12);
+    consume(m_apple, "Lunch", 1, 20, "2024-03-04");
+    LogCapture log;
+
+    EXPECT_EQ(journal().nextSequenceNumberForConsumedFoodWithDayId(m_day, meal("Lunch")), 8);
+    EXPECT_EQ(journal().nextSequenceNumberForConsumedFoodWithDayId(m_day, meal("Breakfast")), 1);
+    EXPECT_EQ(journal().nextSequenceNumberForConsumedFoodWithDayId("2024-03-04", meal("Lunch")), 21);
+    EXPECT_EQ(journal().nextSequenceNumberForConsumedFoodWithDayId(m_day, nullptr), 1);
+    ASSERT_EQ(log.lines().size(), 4);
+    EXPECT_TRUE(log.lines().first() == "(seven, three)" || log.lines().first() == "(three, seven)")
+        << log.lines().first().toStdString();
+}
+
 TEST_F(JournalControllerTest, CreatingPutsTheFoodIntoTheGivenMealAndLeavesTheRebuildToTheCaller)
 {
     journal().setSearchSelection([this] { return m_soup; });

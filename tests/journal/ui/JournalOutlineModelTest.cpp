@@ -107,8 +107,9 @@ TEST_F(JournalOutlineModelTest, CellsOfMealAndConsumedFoodRows)
         {"meal row height", lunch, Column::NameColumn, Qt::SizeHintRole, QSize(0, 17)},
         {"food has no colour", food, Column::ColorColumn, OVJournalOutlineModel::ColorRole, QVariant()},
         {"food name", food, Column::NameColumn, Qt::DisplayRole, "Apple"},
-        {"food energy: 2 x 150 g x 52 / 100", food, Column::EnergyColumn, Qt::DisplayRole, 156.0f},
+        {"food energy: 2 x 150 g x 52 / 100", food, Column::EnergyColumn, Qt::DisplayRole, "156"},
         {"food amount", food, Column::AmountColumn, Qt::EditRole, 2.0},
+        {"food amount shown", food, Column::AmountColumn, Qt::DisplayRole, "2"},
         {"food portion title", food, Column::PortionColumn, Qt::DisplayRole, "piece"},
         {"food portion position", food, Column::PortionColumn, Qt::EditRole, 0},
         {"food row height", food, Column::AmountColumn, Qt::SizeHintRole, QSize(0, 21)},
@@ -177,7 +178,7 @@ TEST_F(JournalOutlineModelTest, EditingTheAmountChangesTheEnergyAndLogsTheChange
     EXPECT_TRUE(outline().setData(rowOf(apple, Column::AmountColumn), 3.0));
 
     EXPECT_EQ(apple->consumedAmount(), 3.0f);
-    EXPECT_EQ(rowOf(apple, Column::EnergyColumn).data(), 234.0f);
+    EXPECT_EQ(rowOf(apple, Column::EnergyColumn).data(), "234");
     EXPECT_EQ(edited.count(), 1);
     ASSERT_EQ(reloaded.count(), 1);
     EXPECT_EQ(reloaded.at(0).at(0).value<QModelIndex>(), rowOf(apple, Column::ColorColumn));
@@ -196,7 +197,7 @@ TEST_F(JournalOutlineModelTest, ChoosingAnotherPortionKeepsTheAmountAndChangesTh
     EXPECT_EQ(soup->selectedFoodPortion(), m_soup->orderedUniqueFoodPortions().at(1));
     EXPECT_EQ(soup->consumedAmount(), 2.0f);
     // 2 cups of 240 g at 40 kcal per 100 g.
-    EXPECT_EQ(rowOf(soup, Column::EnergyColumn).data(), 192.0f);
+    EXPECT_EQ(rowOf(soup, Column::EnergyColumn).data(), "192");
     EXPECT_EQ(rowOf(soup, Column::PortionColumn).data(), "cup");
     EXPECT_EQ(edited.count(), 1);
     EXPECT_EQ(pendingChanges(), (QStringList{"1/14/" + soup->orvellaId(), "1/10/11"}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 
 #include <clocale>
 #include <limits>
@@ -98,6 +99,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortestFloatTest,
                                          ShortestCase{"LargeIntegral", 1.3e9f, "1300000000"},
                                          ShortestCase{"Infinite", std::numeric_limits<float>::infinity(), "inf"}),
                          [](const testing::TestParamInfo<ShortestCase>& info) { return std::string(info.param.name); });
+
+struct ReadableCase
+{
+    const char* name;
+    const char* locale;
+    double value;
+    int maximumDecimals;
+    const char* expected;
+};
+
+// Qt carries its own locale data: the cases need no locale of the system.
+class ReadableNumberTest : public testing::TestWithParam<ReadableCase>
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale))); }
+    void TearDown() override { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+TEST_P(ReadableNumberTest, RoundsDropsTrailingZerosAndFollowsTheLocale)
+{
+    EXPECT_EQ(Format::readableNumber(GetParam().value, GetParam().maximumDecimals).toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadableNumberTest,
+                         testing::Values(ReadableCase{"UsFraction", "en_US", 2.5, 2, "2.5"},
+                                         ReadableCase{"GermanFraction", "de_DE", 2.5, 2, "2,5"},
+                                         ReadableCase{"UsTrailingZerosDropped", "en_US", 2.0, 2, "2"},
+                                         ReadableCase{"GermanTrailingZerosDropped", "de_DE", 12.30, 2, "12,3"},
+                                         ReadableCase{"UsRoundedToTwo", "en_US", 1.0 / 3.0, 2, "0.33"},
+                                         ReadableCase{"GermanRoundedToOne", "de_DE", 0.25, 1, "0,3"},
+                                         ReadableCase{"RoundedUpToAWholeNumber", "de_DE", 2.996, 2, "3"},
+                                         ReadableCase{"UsWholeWithoutGrouping", "en_US", 1234.567, 0, "1235"},
+                                         ReadableCase{"GermanWholeWithoutGrouping", "de_DE", 1234.567, 0, "1235"},
+                                         ReadableCase{"FloatReadsAsTyped", "en_US", double(72.3f), 2, "72.3"},
+                                         ReadableCase{"LargeWithoutExponent", "de_DE", 1.3e9, 2, "1300000000"},
+                                         ReadableCase{"SmallNegativeIsZero", "de_DE", -0.001, 2, "0"},
+                                         ReadableCase{"Negative", "de_DE", -1.25, 1, "-1,3"}),
+                         [](const testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatTest, IntegralHasNoGrouping)
 {

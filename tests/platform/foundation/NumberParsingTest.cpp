@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QString>
 
 #include <limits>
@@ -70,6 +71,27 @@ TEST(NumberParsingTest, FloatIsTheNearestFloat)
     EXPECT_EQ(NumberParsing::leadingFloat(u"72.3 kg"), 72.3f);
     EXPECT_EQ(NumberParsing::leadingFloat(u"1e39"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(NumberParsing::leadingFloat(u"1e-50"), 0.0f);
+}
+
+TEST(NumberParsingTest, LocalizedFloatReadsTheUsersDecimalPointBesideThePoint)
+{
+    const QLocale previous;
+    struct Case
+    {
+        const char* locale;
+        const char16_t* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"de_DE", u"2,5", 2.5f},   {"de_DE", u"2.5", 2.5f}, {"de_DE", u" 0,25 g", 0.25f},
+        {"de_DE", u"1.000", 1.0f}, {"en_US", u"2.5", 2.5f}, {"en_US", u"2,5", 2.0f},
+    };
+    for (const Case& test : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(test.locale)));
+        EXPECT_EQ(NumberParsing::leadingLocalizedFloat(test.text), test.expected)
+            << test.locale << " " << QString::fromUtf16(test.text).toStdString();
+    }
+    QLocale::setDefault(previous);
 }
 
 } // namespace
