@@ -225,7 +225,7 @@ qint64 OVJournalController::nextSequenceNumberForConsumedFoodWithDayId(const QSt
     QStringList ids;
     for (const OVConsumedFood* consumedFood : consumedFoods)
         ids.append(consumedFood->orvellaId());
-    Log::write(QStringLiteral("(%1)").arg(ids.join(QStringLiteral(", "))));
+    Log::debug(lcJournal, QStringLiteral("(%1)").arg(ids.join(QStringLiteral(", "))));
     return nextSequenceNumberAfter(consumedFoods);
 }
 

@@ -18,7 +18,13 @@ public:
     bool isModified() const;
 
     QString textFromValue(double value) const override;
+    // "." is read as the decimal point in every locale, never as digit grouping: a German user who types "2.5"
+    // means 2,5, not 25.
+    double valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& text, int& position) const override;
 
 private:
+    QString withLocaleDecimalPoint(QString text) const;
+
     double m_shownValue = 0;
 };
