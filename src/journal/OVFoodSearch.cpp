@@ -158,12 +158,12 @@ QStringList OVFoodSearch::searchWordsFromString(const QString& text)
 
 float OVFoodSearch::scoreForString(const QString& text, const QStringList& words)
 {
-    return scoreForFoldedText(foldedText(text), words);
+    return scoreForFoldedText(foldedText(text), text.size(), words);
 }
 
-float OVFoodSearch::scoreForFoldedText(const QString& folded, const QStringList& words)
+float OVFoodSearch::scoreForFoldedText(const QString& folded, qsizetype storedLength, const QStringList& words)
 {
-    return scoreForPositions(folded.size(), words.size(),
+    return scoreForPositions(storedLength, words.size(),
                              [&](qsizetype index) { return folded.indexOf(words.at(index)); });
 }
 
@@ -179,7 +179,7 @@ float OVFoodSearch::scoreForAsciiText(const QByteArray& text, const std::vector<
 float OVFoodSearch::scoreForName(const OVSearchableFoods::Name& name) const
 {
     if (name.asciiText.isNull())
-        return scoreForFoldedText(name.foldedText, m_searchWords);
+        return scoreForFoldedText(name.foldedText, name.storedLength, m_searchWords);
     return m_asciiSearchWords ? scoreForAsciiText(name.asciiText, *m_asciiSearchWords) : 0;
 }
 

@@ -50,7 +50,8 @@ public:
     static QStringList searchWordsFromString(const QString& text);
     // 0 unless every word occurs in the text. Otherwise 110 when the first word begins the text, else 10; plus,
     // for each word, 10 when it begins the text, else 10 divided by its first position; plus 1000 divided by the
-    // text's length, without the remainder. The words are as searchWordsFromString() gives them.
+    // text's length as given (not as folded), without the remainder. The words are as searchWordsFromString() gives
+    // them.
     static float scoreForString(const QString& text, const QStringList& words);
     // The form in which texts are compared: accents composed, lower case.
     static QString foldedText(const QString& text);
@@ -71,8 +72,8 @@ private:
 
     QList<OVFood*> collectMatches(Phase& phase, const std::vector<OVSearchableFoods::Name>& names,
                                   float relevanceFactor, qsizetype count);
-    // The score of a text already in its folded form.
-    static float scoreForFoldedText(const QString& folded, const QStringList& words);
+    // The score of a text already in its folded form, of that length as stored.
+    static float scoreForFoldedText(const QString& folded, qsizetype storedLength, const QStringList& words);
     // The same for a folded text in ASCII bytes, with the words in ASCII bytes.
     static float scoreForAsciiText(const QByteArray& text, const std::vector<QByteArray>& words);
     float scoreForName(const OVSearchableFoods::Name& name) const;

@@ -15,9 +15,10 @@ const QString additionalNamesKey = QStringLiteral("additionalFoodDescriptions");
 
 } // namespace
 
-OVSearchableFoods::Name::Name(qsizetype foodIndex, QString foldedText)
+OVSearchableFoods::Name::Name(qsizetype foodIndex, const QString& text)
     : foodIndex(foodIndex)
-    , foldedText(std::move(foldedText))
+    , foldedText(OVFoodSearch::foldedText(text))
+    , storedLength(text.size())
     , asciiText(OVFoodSearch::asciiBytes(this->foldedText))
 {}
 
@@ -67,7 +68,7 @@ void OVSearchableFoods::readMainNames(qsizetype end)
 {
     qsizetype index = qsizetype(m_mainNames.size());
     for (const OVFood* food : foodsWithLoaded(mainNameKey, index, end))
-        m_mainNames.emplace_back(index++, OVFoodSearch::foldedText(food->mainDescription()));
+        m_mainNames.emplace_back(index++, food->mainDescription());
 }
 
 void OVSearchableFoods::readAdditionalNames(qsizetype end)
@@ -75,8 +76,7 @@ void OVSearchableFoods::readAdditionalNames(qsizetype end)
     for (const OVFood* food : foodsWithLoaded(additionalNamesKey, m_foodsWithAdditionalNames, end)) {
         for (const OVAdditionalFoodDescription* description :
              food->objects<OVAdditionalFoodDescription>(additionalNamesKey))
-            m_additionalNames.emplace_back(m_foodsWithAdditionalNames,
-                                           OVFoodSearch::foldedText(description->additionalFoodDescription()));
+            m_additionalNames.emplace_back(m_foodsWithAdditionalNames, description->additionalFoodDescription());
         ++m_foodsWithAdditionalNames;
     }
 }

@@ -18,10 +18,13 @@ class OVSearchableFoods
 public:
     struct Name
     {
-        Name(qsizetype foodIndex, QString foldedText);
+        // The name as the food stores it.
+        Name(qsizetype foodIndex, const QString& text);
 
         qsizetype foodIndex; // in foods()
         QString foldedText;
+        // The length of the name as stored, which the score divides by: folding composes accents and can shorten it.
+        qsizetype storedLength;
         // The same in bytes when it is plain ASCII, else null: most names are, and bytes are searched faster.
         QByteArray asciiText;
     };

@@ -65,17 +65,19 @@ TEST_F(FoodSearchMatchingTest, RelevanceIsTheScoreOfTheFirstMatchingNameTimesTen
         EXPECT_EQ(food->searchHit(), food != m_carrot) << food->mainDescription().toStdString();
 }
 
-// Names in plain ASCII are compared as bytes, the others as text: both score as scoreForString() scores the name.
+// Names in plain ASCII are compared as bytes, the others as text: both score as scoreForString() scores the name
+// as stored (a decomposed accent counts in its length).
 TEST_F(FoodSearchMatchingTest, PlainAndAccentedNamesScoreAsTheirText)
 {
     OVFood* accented = addFood(m_usFoods, "Café au lait");
     OVFood* plain = addFood(m_usFoods, "Cafe latte, cafe");
+    OVFood* decomposed = addFood(m_usFoods, QStringLiteral("Cafe\u0301 au chocolat"));
     save();
     for (const QString& query : {QStringLiteral("café"), QStringLiteral("CAFE"), QStringLiteral("lait"),
                                  QStringLiteral("latte cafe"), QStringLiteral("cafe\u0301 au")}) {
-        OVFoodSearch search(QList<OVFood*>{accented, plain}, query);
+        OVFoodSearch search(QList<OVFood*>{accented, plain, decomposed}, query);
         const QList<OVFood*> found = search.findMatches(10);
-        for (OVFood* food : {accented, plain}) {
+        for (OVFood* food : {accented, plain, decomposed}) {
             const float score =
                 OVFoodSearch::scoreForString(food->mainDescription(), OVFoodSearch::searchWordsFromString(query));
             EXPECT_EQ(found.contains(food), score > 0)
