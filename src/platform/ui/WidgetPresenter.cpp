@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetPresenter.h"
 
+#include "platform/ui/ControlTitle.h"
 #include "platform/ui/ProgressSheet.h"
 
 #include <QMessageBox>
@@ -48,7 +49,7 @@ QMessageBox* newAlertBox(const Alert& alert, QWidget* parent)
         const auto role = index == 0   ? QMessageBox::AcceptRole
                           : index == 1 ? QMessageBox::RejectRole
                                        : QMessageBox::ActionRole;
-        QPushButton* button = box->addButton(titles[index], role);
+        QPushButton* button = box->addButton(ControlTitle::fromText(titles[index]), role);
         button->setProperty(buttonIndexProperty, index);
         if (index == 0)
             box->setDefaultButton(button);
