@@ -527,9 +527,16 @@ void OVAppController::userDataImportAlertEnded(int button)
 
 void OVAppController::importUserFromOwnCard()
 {
-    const std::optional<OwnCardDetails> card = OwnCard::read(defaults());
-    if (!card)
-        return; // asked again at the next launch
+    Error error;
+    const std::optional<OwnCardDetails> card = OwnCard::read(defaults(), &error);
+    if (!card) {
+        // Asked again at the next launch.
+        if (error.isNull())
+            tellWhereTheOwnCardIsLookedFor();
+        else
+            Presenter::shared().presentError(error, m_mainWindow.get());
+        return;
+    }
     OVUser* user = OVUser::findUserWithId(firstUserId, managedObjectContext());
     if (!user)
         user = currentUser();
@@ -544,6 +551,18 @@ void OVAppController::importUserFromOwnCard()
     defaults().setValue(addressBookUserImportedKey, true);
     setCurrentUser(user);
     NotificationCenter::defaultCenter().postNotification(userDataChangedNotification, this);
+}
+
+void OVAppController::tellWhereTheOwnCardIsLookedFor()
+{
+    const QString cardPath = defaults().stringForKey(OwnCard::pathKey);
+    Alert alert;
+    alert.messageText = localized("OV_UserDataImport_NoCard");
+    alert.informativeText = cardPath.isEmpty() ? Format::string(localized("OV_UserDataImport_NoCardPath"),
+                                                                {OwnCard::pathKey, defaults().filePath()})
+                                               : Format::string(localized("OV_UserDataImport_NoCardFile"),
+                                                                {cardPath, OwnCard::pathKey, defaults().filePath()});
+    Presenter::shared().runAlert(alert, m_mainWindow.get(), {});
 }
 
 OVQuitSequence::Reply OVAppController::askOnMainWindow(const Error& error)

@@ -83,10 +83,10 @@ WidgetPresenter::~WidgetPresenter()
     delete m_progressSheet;
 }
 
-void WidgetPresenter::presentError(const Error& error, QObject* window)
+bool WidgetPresenter::presentError(const Error& error, QObject* window)
 {
     if (isOpen(error))
-        return;
+        return false;
     QMessageBox* box =
         newMessageBox(QMessageBox::Warning, error.localizedDescription(),
                       error.userInfo().value(QStringLiteral("recoverySuggestion")).toString(), windowOf(window));
@@ -96,6 +96,7 @@ void WidgetPresenter::presentError(const Error& error, QObject* window)
     QObject::connect(box, &QMessageBox::finished, box,
                      [this, box] { m_openErrors.removeIf([box](const OpenError& open) { return open.box == box; }); });
     openWithoutBlocking(box);
+    return false;
 }
 
 void WidgetPresenter::runAlert(const Alert& alert, QObject* window, AlertCompletion completion)
