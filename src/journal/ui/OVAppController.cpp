@@ -7,6 +7,7 @@
 #include "journal/OVFoodsTableModel.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
@@ -182,7 +183,8 @@ void OVAppController::loadMainWindow()
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
-    m_popovers = new OVFirstRunPopovers(*m_mainWindow, defaults());
+    m_popovers =
+        new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);

@@ -27,9 +27,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -163,9 +165,8 @@ TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
     window->resize(1200, 800);
 
     const QWidget* field = controller.searchField();
-    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(),
-              field->mapTo(window, QPoint(field->width() / 2, field->height() + 2)))
-        << "the bubble points at the search field from below";
+    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(), field->mapTo(window, QPoint(-2, field->height() / 2 + 2)))
+        << "the bubble points at the search field from its left";
     const OVConsumedFoodsTableOutlineView* outline = controller.journalController()->outlineView();
     const OVJournalOutlineModel* meals = controller.journalController()->outlineModel();
     ASSERT_EQ(meals->rowCount(), 4);
@@ -174,9 +175,16 @@ TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
         QRect text = outline->visualRect(name);
         text.setWidth(outline->fontMetrics().horizontalAdvance(name.data().toString()) + 30);
         text.moveTopLeft(outline->viewport()->mapTo(window, text.topLeft()));
-        EXPECT_FALSE(controller.addFoodsHelpBubble()->geometry().intersects(text)) << "meal " << row;
+        EXPECT_FALSE(controller.addFoodsHelpBubble()->coveredArea().intersects(text)) << "meal " << row;
     }
-    EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(), QPoint(1200 - 10 - 16, 32 + 25 + 2));
+    const QMenuBar* menuBar = window->menuBar();
+    const auto help = std::find_if(menuBar->actions().cbegin(), menuBar->actions().cend(),
+                                   [](const QAction* menu) { return menu->text() == "Help"; });
+    ASSERT_NE(help, menuBar->actions().cend());
+    const QRect helpTitle = menuBar->actionGeometry(*help);
+    EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(),
+              menuBar->mapTo(window, QPoint(helpTitle.center().x(), helpTitle.bottom() + 2)))
+        << "the advertisement hangs from the Help menu, which holds the product's links";
     EXPECT_TRUE(window->rect().contains(controller.mobiqoAdWindow()->geometry())) << "the bubble stays in the window";
 
     controller.dontShowMobiqoAdAgain();
