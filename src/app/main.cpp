@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvella"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    // The desktop entry "orvella.desktop": where the desktop finds the name and icon of the running application.
+    QApplication::setDesktopFileName(QStringLiteral("orvella"));
     const QStringList paths = QApplication::arguments().mid(1);
 
     OVAppController controller({.store = {.applicationSupportRoot = Paths::applicationSupportRoot(),

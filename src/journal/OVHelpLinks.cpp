@@ -1,6 +1,8 @@
 #include "journal/OVHelpLinks.h"
 
+#include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Presenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -34,12 +36,22 @@ void OVHelpLinks::goToMobiqoManualDownload()
 
 void OVHelpLinks::contactSupport()
 {
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("mailto:") + UserDefaults::standardUserDefaults().stringForKey(supportEmailAddressKey)));
+    open(QUrl(QStringLiteral("mailto:") + UserDefaults::standardUserDefaults().stringForKey(supportEmailAddressKey)));
 }
 
 void OVHelpLinks::openLink(const QString& addressKey)
 {
-    if (!QDesktopServices::openUrl(QUrl(StringTable::localizedString(addressKey))))
-        Log::warning(lcJournal, QStringLiteral("Could not open the address of %1.").arg(addressKey));
+    open(QUrl(StringTable::localizedString(addressKey)));
+}
+
+void OVHelpLinks::open(const QUrl& address)
+{
+    if (QDesktopServices::openUrl(address))
+        return;
+    Log::warning(lcJournal, QStringLiteral("No program could open an address of the scheme %1.").arg(address.scheme()));
+    Alert alert;
+    alert.messageText = StringTable::localizedString(QStringLiteral("OV_LinkNotOpened"));
+    alert.informativeText =
+        Format::string(StringTable::localizedString(QStringLiteral("OV_LinkNotOpened_Info")), {address.toString()});
+    Presenter::shared().runAlert(alert, nullptr, {});
 }

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class QUrl;
+
 // The addresses of the Help menu and the advertisement, opened in the desktop's browser or mail program. The web
-// addresses come from the string tables, the support address from the user defaults.
+// addresses come from the string tables, the support address from the user defaults. An address that no program
+// opens is shown to the user in an alert, to be copied.
 class OVHelpLinks
 {
 public:
@@ -18,4 +21,5 @@ public:
 
 private:
     static void openLink(const QString& addressKey);
+    static void open(const QUrl& address);
 };

@@ -1,8 +1,9 @@
 #include "support/ScriptedPresenter.h"
 
-void ScriptedPresenter::presentError(const Error& error, QObject*)
+bool ScriptedPresenter::presentError(const Error& error, QObject*)
 {
     m_errors.append(error);
+    return m_errorsRecovered;
 }
 
 void ScriptedPresenter::runAlert(const Alert& alert, QObject* window, AlertCompletion completion)

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // A presenter for tests: records every call and answers alerts from a queue of button indexes (0, the default
-// button, once the queue is empty). runAlert calls its completion before it returns. Install it with
-// PresenterScope.
+// button, once the queue is empty). runAlert calls its completion before it returns. An error presentation
+// recovers only when told to. Install it with PresenterScope.
 class ScriptedPresenter : public Presenter
 {
 public:
@@ -19,7 +19,7 @@ public:
         int answer = 0;
     };
 
-    void presentError(const Error& error, QObject* window = nullptr) override;
+    bool presentError(const Error& error, QObject* window = nullptr) override;
     void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
     int runModalAlert(const Alert& alert) override;
     void showProgress(const QString& message, QObject* window = nullptr) override;
@@ -27,6 +27,8 @@ public:
 
     // The buttons the next alerts choose, in order.
     void queueAnswers(const QList<int>& buttons);
+    // What presentError answers from now on.
+    void setErrorsRecovered(bool recovered) { m_errorsRecovered = recovered; }
 
     const QList<Error>& errors() const { return m_errors; }
     const QList<AlertCall>& alerts() const { return m_alerts; }
@@ -40,4 +42,5 @@ private:
     QList<AlertCall> m_alerts;
     QStringList m_progressSteps;
     QList<int> m_answers;
+    bool m_errorsRecovered = false;
 };

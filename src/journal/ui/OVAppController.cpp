@@ -7,6 +7,7 @@
 #include "journal/OVFoodsTableModel.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
@@ -183,7 +184,8 @@ void OVAppController::loadMainWindow()
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
-    m_popovers = new OVFirstRunPopovers(*m_mainWindow, defaults());
+    m_popovers =
+        new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
@@ -528,9 +530,16 @@ void OVAppController::userDataImportAlertEnded(int button)
 
 void OVAppController::importUserFromOwnCard()
 {
-    const std::optional<OwnCardDetails> card = OwnCard::read(defaults());
-    if (!card)
-        return; // asked again at the next launch
+    Error error;
+    const std::optional<OwnCardDetails> card = OwnCard::read(defaults(), &error);
+    if (!card) {
+        // Asked again at the next launch.
+        if (error.isNull())
+            tellWhereTheOwnCardIsLookedFor();
+        else
+            Presenter::shared().presentError(error, m_mainWindow.get());
+        return;
+    }
     OVUser* user = OVUser::findUserWithId(firstUserId, managedObjectContext());
     if (!user)
         user = currentUser();
@@ -545,6 +554,18 @@ void OVAppController::importUserFromOwnCard()
     defaults().setValue(addressBookUserImportedKey, true);
     setCurrentUser(user);
     NotificationCenter::defaultCenter().postNotification(userDataChangedNotification, this);
+}
+
+void OVAppController::tellWhereTheOwnCardIsLookedFor()
+{
+    const QString cardPath = defaults().stringForKey(OwnCard::pathKey);
+    Alert alert;
+    alert.messageText = localized("OV_UserDataImport_NoCard");
+    alert.informativeText = cardPath.isEmpty() ? Format::string(localized("OV_UserDataImport_NoCardPath"),
+                                                                {OwnCard::pathKey, defaults().filePath()})
+                                               : Format::string(localized("OV_UserDataImport_NoCardFile"),
+                                                                {cardPath, OwnCard::pathKey, defaults().filePath()});
+    Presenter::shared().runAlert(alert, m_mainWindow.get(), {});
 }
 
 OVQuitSequence::Reply OVAppController::askOnMainWindow(const Error& error)

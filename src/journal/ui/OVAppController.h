@@ -189,6 +189,8 @@ private:
     bool mainWindowShouldClose();
     void userDataImportAlertEnded(int button);
     void importUserFromOwnCard();
+    // No own card: says so, and which setting names the card's file.
+    void tellWhereTheOwnCardIsLookedFor();
     OVQuitSequence::Reply askOnMainWindow(const Error& error);
     void commitDataRequest(QSessionManager& manager);
     void approveTermination();

@@ -2,26 +2,43 @@
 
 #include "journal/OVFirstRunTips.h"
 #include "journal/OVHelpLinks.h"
+#include "journal/OVJournalOutlineModel.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVHelpBubbleView.h"
+#include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMainWindow.h"
 #include "journal/ui/OVMobiqoAdView.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTreeView>
 
 namespace {
 
 constexpr int popoverDistance = 2;
-// The advertisement points at the place of the synchronise-now button, at the window's top-right corner.
-constexpr int advertisementRightMargin = 10;
-constexpr int advertisementTopMargin = 25;
-constexpr QSize synchroniseButtonSize(32, 32);
+// The arrow meets the search field just below its middle.
+constexpr int helpBubbleBelowMiddle = 2;
+// Without a menu bar in the window (a desktop that shows it elsewhere) the advertisement hangs from the window's
+// top edge, this far from its left.
+constexpr int advertisementLeftMargin = 40;
+// Between a meal's circle and its name, with some air.
+constexpr int mealNameGap = 10;
 
 } // namespace
 
-OVFirstRunPopovers::OVFirstRunPopovers(OVMainWindow& window, UserDefaults& defaults)
+OVFirstRunPopovers::OVFirstRunPopovers(OVMainWindow& window, UserDefaults& defaults, QTreeView& journal,
+                                       QAction& helpMenu)
     : QObject(&window)
     , m_window(window)
     , m_defaults(defaults)
-{}
+    , m_journal(journal)
+    , m_helpMenu(helpMenu)
+{
+    // The columns change width with the window and with what they show.
+    connect(journal.header(), &QHeaderView::sectionResized, this, &OVFirstRunPopovers::reposition);
+    connect(journal.header(), &QHeaderView::geometriesChanged, this, &OVFirstRunPopovers::reposition);
+}
 
 void OVFirstRunPopovers::showHelpBubble(int consumedFoodCount)
 {
@@ -33,7 +50,11 @@ void OVFirstRunPopovers::showHelpBubble(int consumedFoodCount)
     content->setSimpleSearchTextVisible(bubble == OVFirstRunTips::HelpBubble::AddFoods);
     connect(content, &OVHelpBubbleView::clicked, this, &OVFirstRunPopovers::closeAddFoodsHelpBubble);
     m_addFoodsHelpBubble = new AttachedPopover(
-        content, &m_window, [this] { return helpBubbleLocation(); }, AttachedPopover::Side::Bottom, popoverDistance);
+        content, &m_window, [this] { return helpBubbleLocation(); }, AttachedPopover::Side::Left, popoverDistance,
+        [this] {
+            return QList<QRect>{journalNumbers(), mealNames()};
+        });
+    connect(m_addFoodsHelpBubble, &AttachedPopover::dismissed, this, &OVFirstRunPopovers::closeAddFoodsHelpBubble);
     m_addFoodsHelpBubble->show();
 }
 
@@ -49,9 +70,15 @@ void OVFirstRunPopovers::showAdvertisement()
         dontShowMobiqoAdAgain();
         closeAdvertisement();
     });
-    connect(content, &OVMobiqoAdView::closeRequested, this, &OVFirstRunPopovers::closeAdvertisement);
     m_mobiqoAdWindow = new AttachedPopover(
-        content, &m_window, [this] { return advertisementLocation(); }, AttachedPopover::Side::Bottom, popoverDistance);
+        content, &m_window, [this] { return advertisementLocation(); }, AttachedPopover::Side::Bottom, popoverDistance,
+        [this] {
+            return QList<QRect>{journalNumbers(), helpBubbleArea(), mealNames()};
+        });
+    connect(m_mobiqoAdWindow, &AttachedPopover::dismissed, this, &OVFirstRunPopovers::closeAdvertisement);
+    // It keeps clear of the help bubble, wherever that goes; shown after it, it is also placed after it.
+    if (m_addFoodsHelpBubble)
+        connect(m_addFoodsHelpBubble, &AttachedPopover::placed, m_mobiqoAdWindow, &AttachedPopover::reposition);
     m_mobiqoAdWindow->show();
 }
 
@@ -66,18 +93,70 @@ void OVFirstRunPopovers::dontShowMobiqoAdAgain()
     OVFirstRunTips(m_defaults).dontShowMobiqoAdAgain();
 }
 
-// Below the middle of the search field, which stands at the right end of the window: the bubble stays clear of
-// the meals' names at the journal's left.
+// Left of the search field, which stands above the journal's number columns: the bubble, kept clear of them,
+// lies over the names.
 QPoint OVFirstRunPopovers::helpBubbleLocation() const
 {
-    OVFoodsSearchField* searchField = m_window.searchField();
-    return searchField->mapTo(&m_window, QPoint(searchField->width() / 2, searchField->height()));
+    const OVFoodsSearchField* searchField = m_window.searchField();
+    return searchField->mapTo(&m_window, QPoint(0, searchField->height() / 2 + helpBubbleBelowMiddle));
 }
 
+// Below the title of the Help menu, where the product's website and manual stay at hand.
 QPoint OVFirstRunPopovers::advertisementLocation() const
 {
-    return {m_window.width() - advertisementRightMargin - synchroniseButtonSize.width() / 2,
-            synchroniseButtonSize.height() + advertisementTopMargin};
+    const QMenuBar* menuBar = m_window.menuBar();
+    const QRect title = menuBar->actionGeometry(&m_helpMenu);
+    if (menuBar->isNativeMenuBar() || title.isEmpty())
+        return {advertisementLeftMargin, 0};
+    return menuBar->mapTo(&m_window, QPoint(title.center().x(), title.bottom()));
+}
+
+QRect OVFirstRunPopovers::journalNumbers() const
+{
+    const QHeaderView* header = m_journal.header();
+    QRect columns;
+    for (const int column : {OVJournalOutlineModel::EnergyColumn, OVJournalOutlineModel::AmountColumn,
+                             OVJournalOutlineModel::PortionColumn})
+        columns |= QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    if (columns.isEmpty())
+        return {};
+    const QPoint topLeft = header->viewport()->mapTo(&m_window, columns.topLeft());
+    const int bottom = m_journal.mapTo(&m_window, QPoint(0, m_journal.height())).y();
+    return {topLeft, QPoint(topLeft.x() + columns.width() - 1, bottom)};
+}
+
+QRect OVFirstRunPopovers::mealNames() const
+{
+    const QAbstractItemModel* model = m_journal.model();
+    QRect names;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex name = model->index(row, OVJournalOutlineModel::NameColumn);
+        QRect shown = m_journal.visualRect(name);
+        const int textWidth = QFontMetrics(OVImageAndTextCell::titleFont()).horizontalAdvance(name.data().toString());
+        shown.setWidth(std::min(shown.width(), OVImageAndTextCell::imageMargin + mealNameGap + textWidth));
+        names |= shown;
+    }
+    if (names.isEmpty())
+        return {};
+    return {m_journal.viewport()->mapTo(&m_window, names.topLeft()), names.size()};
+}
+
+QRect OVFirstRunPopovers::helpBubbleArea() const
+{
+    return m_addFoodsHelpBubble && m_addFoodsHelpBubble->isVisible()
+               ? m_addFoodsHelpBubble->coveredArea().boundingRect()
+               : QRect();
+}
+
+void OVFirstRunPopovers::reposition()
+{
+    // A hidden window, also one on its way out, has nothing to place; shown again, the bubbles place themselves.
+    if (!m_window.isVisible())
+        return;
+    for (AttachedPopover* popover : {m_addFoodsHelpBubble.data(), m_mobiqoAdWindow.data()}) {
+        if (popover)
+            popover->reposition();
+    }
 }
 
 void OVFirstRunPopovers::closeAdvertisement()

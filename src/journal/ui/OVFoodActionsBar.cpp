@@ -1,6 +1,7 @@
 #include "journal/ui/OVFoodActionsBar.h"
 
 #include "platform/foundation/StringTable.h"
+#include "platform/ui/Icons.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -10,19 +11,19 @@
 
 namespace {
 
-struct SegmentTexts
+struct Segment
 {
-    const char* title;
+    const char* icon;
     const char* toolTip;
 };
 
 // In tag order.
-constexpr std::array<SegmentTexts, OVFoodActionsBar::SegmentCount> segmentTexts{{
-    {"+", "OV_FoodAction_NewFood"},
-    {"✎", "OV_FoodAction_EditFood"},
-    {"Σ", "OV_FoodAction_MakeFoodFromSelection"},
-    {"−", "OV_FoodAction_DeleteFood"},
-    {"⧉", "OV_FoodAction_DuplicateFood"},
+constexpr std::array<Segment, OVFoodActionsBar::SegmentCount> segments{{
+    {"list-add", "OV_FoodAction_NewFood"},
+    {"document-edit", "OV_FoodAction_EditFood"},
+    {"orvella-food-from-selection", "OV_FoodAction_MakeFoodFromSelection"},
+    {"list-remove", "OV_FoodAction_DeleteFood"},
+    {"edit-copy", "OV_FoodAction_DuplicateFood"},
 }};
 
 } // namespace
@@ -36,8 +37,8 @@ OVFoodActionsBar::OVFoodActionsBar(QWidget* parent)
     layout->setSpacing(0);
     for (int tag = 0; tag < SegmentCount; ++tag) {
         auto* button = new QToolButton(this);
-        button->setText(QString::fromUtf8(segmentTexts.at(tag).title));
-        button->setToolTip(StringTable::localizedString(QString::fromLatin1(segmentTexts.at(tag).toolTip)));
+        button->setIcon(Icons::named(QString::fromLatin1(segments.at(tag).icon)));
+        button->setToolTip(StringTable::localizedString(QString::fromLatin1(segments.at(tag).toolTip)));
         button->setAccessibleName(button->toolTip());
         m_segments->addButton(button, tag);
         layout->addWidget(button);

@@ -2,6 +2,7 @@
 
 #include "journal/OVFoodSearchDriver.h"
 #include "journal/OVFoodsTableModel.h"
+#include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
@@ -33,8 +34,11 @@ void OVFoodListController::connectSearch()
     connect(searchField, &OVFoodsSearchField::hideFoodsViewRequested, this, &OVFoodListController::hideFoodsView);
     connect(searchField, &OVFoodsSearchField::didSelectObjectWithIndex, this,
             &OVFoodListController::textFieldDidSelectObjectWithIndex);
+    connect(searchField, &OVFoodsSearchField::searchCancelled, this, &OVFoodListController::returnToJournal);
     connect(m_window.foodsTableView(), &OVFoodsTableView::selectionDidChange, this,
             &OVFoodListController::tableViewSelectionDidChange);
+    connect(m_window.foodsTableView(), &OVFoodsTableView::rowChosen, this,
+            &OVFoodListController::textFieldDidSelectObjectWithIndex);
     connect(m_window.foodActionsBar(), &OVFoodActionsBar::segmentClicked, this,
             &OVFoodListController::foodActionRequested);
 
@@ -87,7 +91,9 @@ void OVFoodListController::hideFoodsView()
     m_window.showJournalView();
     m_isInSearchMode = false;
     m_journal.setInSearchMode(false);
-    m_window.searchField()->clear();
+    // A field the user emptied keeps its typing for Undo; one emptied here starts afresh.
+    if (!m_window.searchField()->text().isEmpty())
+        m_window.searchField()->setText(QString());
     setCanEditFood(false);
     setCanMakeFoodFromSelection(false);
 }
@@ -160,6 +166,12 @@ void OVFoodListController::addConsumedFood()
 {
     hideFoodsView();
     m_journal.addConsumedFood(selectedFood());
+}
+
+void OVFoodListController::returnToJournal()
+{
+    hideFoodsView();
+    m_journal.outlineView()->setFocus(Qt::OtherFocusReason);
 }
 
 void OVFoodListController::journalSelectionDidChange()

@@ -52,7 +52,8 @@ public:
     void setCanMakeFoodFromSelection(bool canMakeFoodFromSelection);
     // The food list's selection changed: while it is shown, one selected food can be edited.
     void tableViewSelectionDidChange();
-    // Return in the search field: the food list's selected food goes into the journal.
+    // Return in the search field or in the food list, or a double-click on a food: the food list's selected
+    // food goes into the journal.
     void textFieldDidSelectObjectWithIndex(int row);
     // Back to the journal, then the selected food of the food list is added to it.
     void addConsumedFood();
@@ -63,6 +64,8 @@ signals:
 
 private:
     void connectSearch();
+    // Escape in the search field: the journal again, with the keyboard focus.
+    void returnToJournal();
     void journalSelectionDidChange();
 
     store::ObjectContext* m_context;

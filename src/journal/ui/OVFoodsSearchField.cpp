@@ -76,6 +76,13 @@ void OVFoodsSearchField::insertNewline()
     emit didSelectObjectWithIndex(row);
 }
 
+void OVFoodsSearchField::cancelOperation()
+{
+    // A new text, not an edit: the typing of the search cannot come back by Undo.
+    setText(QString());
+    emit searchCancelled();
+}
+
 void OVFoodsSearchField::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -88,6 +95,9 @@ void OVFoodsSearchField::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         insertNewline();
+        break;
+    case Qt::Key_Escape:
+        cancelOperation();
         break;
     default:
         QLineEdit::keyPressEvent(event);

@@ -9,9 +9,9 @@
 class OVFoodsTableView;
 
 // The text search field above the journal. While typing, Up and Down move the selection of the food list and
-// Return chooses its selected food. The field is tinted with the colour of the journal's selected meal. Its left
-// end is the hot zone of the advanced search: marked with a red dot while the pointer is over it, and a click
-// there asks for the advanced search.
+// Return chooses its selected food; Escape empties the field and gives up the search. The field is tinted with the
+// colour of the journal's selected meal. Its left end is the hot zone of the advanced search: marked with a red dot
+// while the pointer is over it, and a click there asks for the advanced search.
 class OVFoodsSearchField : public QLineEdit
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
     void moveDown();
     // With a selected row in the shown table: selects the text and announces the row.
     void insertNewline();
+    // Empties the field (which hides the food list) and announces it.
+    void cancelOperation();
 
 signals:
     // Every change of the text, before the field's own handling: the application's search string follows it.
@@ -51,6 +53,8 @@ signals:
     void didSelectObjectWithIndex(int row);
     // A click into the hot zone.
     void advancedSearchRequested();
+    // Escape: the user is done with the search.
+    void searchCancelled();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -79,4 +81,29 @@ void OVFoodsTableView::moveDown()
     const int row = selectedRow();
     if (model() && row + 1 < model()->rowCount())
         selectOnlyRow(row + 1);
+}
+
+void OVFoodsTableView::keyPressEvent(QKeyEvent* event)
+{
+    const bool chooses = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!chooses) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int row = selectedRow();
+    if (row >= 0)
+        emit rowChosen(row);
+}
+
+void OVFoodsTableView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    selectOnlyRow(index.row());
+    emit rowChosen(index.row());
 }

@@ -3,7 +3,7 @@
 #include <QTableView>
 
 // The table of the food list. The arrow keys of the search field move its selection (moveUp, moveDown); a reset
-// of its model keeps the selected row's index.
+// of its model keeps the selected row's index. Return or a double-click on a row chooses it.
 class OVFoodsTableView : public QTableView
 {
     Q_OBJECT
@@ -24,6 +24,12 @@ public:
 signals:
     // The selection changed, also when a reset of the model dropped it.
     void selectionDidChange();
+    // Return with a selected row, or a double-click on a row, which becomes the one selected.
+    void rowChosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int m_rowBeforeReset = -1;

@@ -1,8 +1,10 @@
 #include "journal/ui/OVMainMenu.h"
 
 #include "journal/OVHelpLinks.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/store/UndoManager.h"
+#include "platform/ui/ControlTitle.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/WindowUndo.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -12,16 +14,28 @@
 
 namespace {
 
-QString localized(const char* key)
+QMenu* addMenu(QMainWindow& window, const char* titleKey)
 {
-    return StringTable::localizedString(QString::fromLatin1(key));
+    return window.menuBar()->addMenu(ControlTitle::localized(QString::fromLatin1(titleKey)));
 }
 
-QAction* addAction(QMenu* menu, const char* titleKey, const std::function<void()>& action)
+QAction* addAction(QMenu* menu, const char* titleKey, const char* icon, const std::function<void()>& action)
 {
-    QAction* added = menu->addAction(localized(titleKey));
+    QAction* added = menu->addAction(Icons::named(QString::fromLatin1(icon)),
+                                     ControlTitle::localized(QString::fromLatin1(titleKey)));
     QObject::connect(added, &QAction::triggered, menu, action);
     return added;
+}
+
+// The platform's keys for the command, and those a Linux user expects beside them.
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const QList<QKeySequence>& expected)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    for (const QKeySequence& key : expected) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
 }
 
 } // namespace
@@ -37,39 +51,54 @@ OVMainMenu::OVMainMenu(QMainWindow& window, Actions actions)
 
 void OVMainMenu::addFileMenu(QMainWindow& window)
 {
-    QMenu* fileMenu = window.menuBar()->addMenu(localized("File"));
-    addAction(fileMenu, "Save", m_actions.save)->setShortcut(QKeySequence::Save);
-    QAction* quitAction = addAction(fileMenu, "Quit Orvella", m_actions.quit);
+    QMenu* fileMenu = addMenu(window, "File");
+    addAction(fileMenu, "Save", "document-save", m_actions.save)->setShortcut(QKeySequence::Save);
+    QAction* quitAction = addAction(fileMenu, "Quit Orvella", "application-exit", m_actions.quit);
     quitAction->setShortcut(QKeySequence::Quit);
     quitAction->setMenuRole(QAction::QuitRole);
 }
 
 void OVMainMenu::addEditMenu(QMainWindow& window)
 {
-    QMenu* editMenu = window.menuBar()->addMenu(localized("Edit"));
-    m_undoAction = addAction(editMenu, "Undo", [this] { m_actions.undoManager()->undo(); });
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_redoAction = addAction(editMenu, "Redo", [this] { m_actions.undoManager()->redo(); });
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    connect(editMenu, &QMenu::aboutToShow, this, &OVMainMenu::updateUndoActions);
-    updateUndoActions();
+    const auto undoManager = m_actions.undoManager;
+    m_undo = new WindowUndo(window, {.canUndo = [undoManager] { return undoManager()->canUndo(); },
+                                     .canRedo = [undoManager] { return undoManager()->canRedo(); },
+                                     .undo = [undoManager] { undoManager()->undo(); },
+                                     .redo = [undoManager] { undoManager()->redo(); }});
+    QMenu* editMenu = addMenu(window, "Edit");
+    m_undoAction = addAction(editMenu, "Undo", "edit-undo", [this] { m_undo->undo(); });
+    m_undoAction->setShortcuts(keysFor(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+    m_redoAction = addAction(editMenu, "Redo", "edit-redo", [this] { m_undo->redo(); });
+    m_redoAction->setShortcuts(keysFor(
+        QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    m_undo->takeKeysOf({m_undoAction, m_redoAction});
+    connect(editMenu, &QMenu::aboutToShow, this, &OVMainMenu::showUndoState);
+    connect(editMenu, &QMenu::aboutToHide, this, &OVMainMenu::enableUndoKeys);
 }
 
 void OVMainMenu::addHelpMenu(QMainWindow& window)
 {
-    QMenu* helpMenu = window.menuBar()->addMenu(localized("Help"));
-    addAction(helpMenu, "MainMenu_Help_GoToWebsite", &OVHelpLinks::goToWebsite);
-    addAction(helpMenu, "MainMenu_Help_Manual", &OVHelpLinks::goToManualWebsite);
-    addAction(helpMenu, "MainMenu_Help_ProvideFeedback", &OVHelpLinks::provideOrvellaFeedback);
-    addAction(helpMenu, "MainMenu_Help_ContactSupport", &OVHelpLinks::contactSupport);
+    QMenu* helpMenu = addMenu(window, "Help");
+    m_helpMenuAction = helpMenu->menuAction();
+    addAction(helpMenu, "MainMenu_Help_GoToWebsite", "internet-web-browser", &OVHelpLinks::goToWebsite);
+    addAction(helpMenu, "MainMenu_Help_Manual", "help-contents", &OVHelpLinks::goToManualWebsite);
+    addAction(helpMenu, "MainMenu_Help_ProvideFeedback", "orvella-feedback", &OVHelpLinks::provideOrvellaFeedback);
+    addAction(helpMenu, "MainMenu_Help_ContactSupport", "mail-message-new", &OVHelpLinks::contactSupport);
     helpMenu->addSeparator();
-    addAction(helpMenu, "MainMenu_Help_GoToMobiqoWebsite", &OVHelpLinks::goToMobiqoWebsite);
-    addAction(helpMenu, "MainMenu_Help_MobiqoManual", &OVHelpLinks::goToMobiqoManualDownload);
+    addAction(helpMenu, "MainMenu_Help_GoToMobiqoWebsite", "internet-web-browser", &OVHelpLinks::goToMobiqoWebsite);
+    addAction(helpMenu, "MainMenu_Help_MobiqoManual", "help-contents", &OVHelpLinks::goToMobiqoManualDownload);
 }
 
-void OVMainMenu::updateUndoActions()
+// The open menu shows what there is to undo. The store tells no change of its undo stack, so outside the menu
+// both stay enabled and their keys live; with nothing to undo they do nothing.
+void OVMainMenu::showUndoState()
 {
-    store::UndoManager* undoManager = m_actions.undoManager();
-    m_undoAction->setEnabled(undoManager->canUndo());
-    m_redoAction->setEnabled(undoManager->canRedo());
+    m_undoAction->setEnabled(m_undo->canUndo());
+    m_redoAction->setEnabled(m_undo->canRedo());
+}
+
+void OVMainMenu::enableUndoKeys()
+{
+    m_undoAction->setEnabled(true);
+    m_redoAction->setEnabled(true);
 }

@@ -6,13 +6,15 @@
 
 class QAction;
 class QMainWindow;
+class WindowUndo;
 
 namespace store {
 class UndoManager;
 }
 
-// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo of the store's records) and Help (the help
-// links).
+// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo) and Help (the help links). Undo and Redo
+// act on the focused text field while it has typing to take back, otherwise on the store's records, wherever the
+// focus is.
 class OVMainMenu : public QObject
 {
     Q_OBJECT
@@ -29,14 +31,19 @@ public:
 
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
+    // The menu bar's entry of the Help menu.
+    QAction* helpMenuAction() const { return m_helpMenuAction; }
 
 private:
     void addFileMenu(QMainWindow& window);
     void addEditMenu(QMainWindow& window);
     void addHelpMenu(QMainWindow& window);
-    void updateUndoActions();
+    void showUndoState();
+    void enableUndoKeys();
 
     Actions m_actions;
+    WindowUndo* m_undo = nullptr; // owned by the window
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_helpMenuAction = nullptr;
 };

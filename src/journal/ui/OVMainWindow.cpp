@@ -5,6 +5,7 @@
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
 #include "journal/ui/OVRelevanceBarDelegate.h"
+#include "platform/ui/Icons.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ OVMainWindow::OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel)
     : m_journalView(journalView)
 {
     setWindowTitle(QStringLiteral("Orvella"));
+    setWindowIcon(Icons::application());
     resize(initialSize);
 
     m_searchField = new OVFoodsSearchField;

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The content of the companion-product advertisement: a short text, links to the product's website and manual,
-// and the buttons that close it for now or for good. The buttons only say what was asked.
+// and the button that puts it away for good (its bubble's close button puts it away for now). The buttons only
+// say what was asked.
 class OVMobiqoAdView : public QWidget
 {
     Q_OBJECT
@@ -15,5 +16,4 @@ signals:
     void websiteRequested();
     void manualRequested();
     void dontShowAgainRequested();
-    void closeRequested();
 };

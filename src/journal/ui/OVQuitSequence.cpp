@@ -29,7 +29,9 @@ OVQuitSequence::Reply OVQuitSequence::applicationShouldTerminate(const SaveFailu
 
 OVQuitSequence::Reply OVQuitSequence::askWhetherToQuitAnyway(const Error& error, QObject* window)
 {
-    Presenter::shared().presentError(error, window);
+    // A presentation that recovered from the error leaves the application running.
+    if (Presenter::shared().presentError(error, window))
+        return Reply::TerminateCancel;
     Alert alert;
     alert.messageText =
         StringTable::localizedString(QStringLiteral("Could not save changes while quitting. Quit anyway?"));
@@ -48,7 +50,8 @@ OVQuitSequence::Reply OVQuitSequence::saveContext(const SaveFailureQuestion& ask
     Error error;
     if (m_context->save(&error))
         return Reply::TerminateNow;
-    Log::warning(lcJournal, error.description());
+    for (const QString& line : error.logLines())
+        Log::warning(lcJournal, line);
     return askUser(error);
 }
 

@@ -33,7 +33,8 @@ public:
 
     Reply applicationShouldTerminate(const SaveFailureQuestion& askUser);
 
-    // The error presented on `window`, then the modal alert "Could not save changes while quitting. Quit anyway?".
+    // The error presented on `window`: when the presentation recovered from it, quitting is cancelled; otherwise
+    // the modal alert "Could not save changes while quitting. Quit anyway?" decides.
     static Reply askWhetherToQuitAnyway(const Error& error, QObject* window);
 
 private:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // A failure the user may have to see: a domain ("Orvella", "OrvellaSyncService", "Store", ...), a code, a
@@ -8,6 +11,9 @@
 class Error
 {
 public:
+    // The user info key of the errors a failure is made of, when it has several: a QVariantList of Error values.
+    static inline const QString detailedErrorsKey = QStringLiteral("NSDetailedErrors");
+
     Error() = default;
     Error(QString domain, int code, QString localizedDescription, QVariantMap userInfo = {});
 
@@ -20,6 +26,11 @@ public:
 
     // "Error Domain=<domain> Code=<code> \"<description>\"", the form written to the log.
     QString description() const;
+    // The errors under detailedErrorsKey, in their order.
+    QList<Error> detailedErrors() const;
+    // What the log gets of a failure: the description, then the user info of each detailed error
+    // ("Detailed error: {key = value; ...}", keys in order).
+    QStringList logLines() const;
 
 private:
     QString m_domain;
@@ -27,3 +38,5 @@ private:
     QString m_localizedDescription;
     QVariantMap m_userInfo;
 };
+
+Q_DECLARE_METATYPE(Error)

@@ -8,7 +8,11 @@ namespace {
 class LoggingPresenter : public Presenter
 {
 public:
-    void presentError(const Error& error, QObject*) override { Log::warning(lcFoundation, error.description()); }
+    bool presentError(const Error& error, QObject*) override
+    {
+        Log::warning(lcFoundation, error.description());
+        return false;
+    }
     void runAlert(const Alert& alert, QObject*, AlertCompletion completion) override
     {
         Log::info(lcFoundation, alert.messageText);

@@ -34,8 +34,9 @@ public:
 
     virtual ~Presenter() = default;
 
-    // The application's standard error presentation.
-    virtual void presentError(const Error& error, QObject* window = nullptr) = 0;
+    // The application's standard error presentation. True when it recovered from the error (the user chose a way
+    // out that the presentation offered), so that the operation which failed need not go on.
+    virtual bool presentError(const Error& error, QObject* window = nullptr) = 0;
     // A window-modal sheet (or a panel when window is null) that reports the chosen button through completion.
     virtual void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) = 0;
     // Modal and synchronous: returns the chosen button index.

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetPresenter.h"
 
+#include "platform/ui/ControlTitle.h"
 #include "platform/ui/ProgressSheet.h"
 
 #include <QMessageBox>
@@ -48,7 +49,7 @@ QMessageBox* newAlertBox(const Alert& alert, QWidget* parent)
         const auto role = index == 0   ? QMessageBox::AcceptRole
                           : index == 1 ? QMessageBox::RejectRole
                                        : QMessageBox::ActionRole;
-        QPushButton* button = box->addButton(titles[index], role);
+        QPushButton* button = box->addButton(ControlTitle::fromText(titles[index]), role);
         button->setProperty(buttonIndexProperty, index);
         if (index == 0)
             box->setDefaultButton(button);
@@ -82,10 +83,10 @@ WidgetPresenter::~WidgetPresenter()
     delete m_progressSheet;
 }
 
-void WidgetPresenter::presentError(const Error& error, QObject* window)
+bool WidgetPresenter::presentError(const Error& error, QObject* window)
 {
     if (isOpen(error))
-        return;
+        return false;
     QMessageBox* box =
         newMessageBox(QMessageBox::Warning, error.localizedDescription(),
                       error.userInfo().value(QStringLiteral("recoverySuggestion")).toString(), windowOf(window));
@@ -95,6 +96,7 @@ void WidgetPresenter::presentError(const Error& error, QObject* window)
     QObject::connect(box, &QMessageBox::finished, box,
                      [this, box] { m_openErrors.removeIf([box](const OpenError& open) { return open.box == box; }); });
     openWithoutBlocking(box);
+    return false;
 }
 
 void WidgetPresenter::runAlert(const Alert& alert, QObject* window, AlertCompletion completion)

@@ -19,9 +19,10 @@ public:
     WidgetPresenter(const WidgetPresenter&) = delete;
     WidgetPresenter& operator=(const WidgetPresenter&) = delete;
 
-    // Shows the description and, when the error has one, userInfo["recoverySuggestion"]. An error equal in
-    // domain, code and description to one still open is not shown again.
-    void presentError(const Error& error, QObject* window = nullptr) override;
+    // Shows the description and, when the error has one, userInfo["recoverySuggestion"]; the box offers no way
+    // out but OK and does not wait for it, so it never recovers. An error equal in domain, code and description to
+    // one still open is not shown again.
+    bool presentError(const Error& error, QObject* window = nullptr) override;
     // The first button is the default one; the second, when there is one, also answers Escape.
     void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
     int runModalAlert(const Alert& alert) override;

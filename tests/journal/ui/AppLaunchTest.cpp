@@ -27,9 +27,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -163,9 +165,8 @@ TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
     window->resize(1200, 800);
 
     const QWidget* field = controller.searchField();
-    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(),
-              field->mapTo(window, QPoint(field->width() / 2, field->height() + 2)))
-        << "the bubble points at the search field from below";
+    EXPECT_EQ(controller.addFoodsHelpBubble()->arrowTip(), field->mapTo(window, QPoint(-2, field->height() / 2 + 2)))
+        << "the bubble points at the search field from its left";
     const OVConsumedFoodsTableOutlineView* outline = controller.journalController()->outlineView();
     const OVJournalOutlineModel* meals = controller.journalController()->outlineModel();
     ASSERT_EQ(meals->rowCount(), 4);
@@ -174,9 +175,16 @@ TEST_F(AppFixture, TheBubblesFollowTheWindowAndTheAdvertisementCanBeTurnedOff)
         QRect text = outline->visualRect(name);
         text.setWidth(outline->fontMetrics().horizontalAdvance(name.data().toString()) + 30);
         text.moveTopLeft(outline->viewport()->mapTo(window, text.topLeft()));
-        EXPECT_FALSE(controller.addFoodsHelpBubble()->geometry().intersects(text)) << "meal " << row;
+        EXPECT_FALSE(controller.addFoodsHelpBubble()->coveredArea().intersects(text)) << "meal " << row;
     }
-    EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(), QPoint(1200 - 10 - 16, 32 + 25 + 2));
+    const QMenuBar* menuBar = window->menuBar();
+    const auto help = std::find_if(menuBar->actions().cbegin(), menuBar->actions().cend(),
+                                   [](const QAction* menu) { return menu->text() == "Help"; });
+    ASSERT_NE(help, menuBar->actions().cend());
+    const QRect helpTitle = menuBar->actionGeometry(*help);
+    EXPECT_EQ(controller.mobiqoAdWindow()->arrowTip(),
+              menuBar->mapTo(window, QPoint(helpTitle.center().x(), helpTitle.bottom() + 2)))
+        << "the advertisement hangs from the Help menu, which holds the product's links";
     EXPECT_TRUE(window->rect().contains(controller.mobiqoAdWindow()->geometry())) << "the bubble stays in the window";
 
     controller.dontShowMobiqoAdAgain();
@@ -246,7 +254,7 @@ TEST_P(AppFirstUserTest, TheFirstStartAsksWhereTheFirstUsersDetailsComeFrom)
     OVAppController& controller = launch();
 
     if (testCase.button) {
-        ASSERT_EQ(m_presenter.alerts().size(), 1);
+        ASSERT_FALSE(m_presenter.alerts().isEmpty());
         const ScriptedPresenter::AlertCall& question = m_presenter.alerts().first();
         EXPECT_EQ(question.alert.messageText, StringTable::localizedString("OV_UserDataImport_Message"));
         EXPECT_EQ(question.alert.informativeText, StringTable::localizedString("OV_UserDataImport_SelectOption"));
@@ -274,5 +282,60 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstUserCase{"EnteredByTheUser", false, true, 1, true, "New User"},
                     FirstUserCase{"AnsweredAtAnEarlierStart", true, true, std::nullopt, true, "New User"}),
     [](const testing::TestParamInfo<FirstUserCase>& info) { return info.param.name; });
+
+struct MissingCardCase
+{
+    const char* name;
+    const char* cardFile; // the file the setting names, below the test's folder; none when null
+    const char* contents; // of that file; it does not exist when null
+    bool saidByAnAlert;   // else the card's reading error is presented
+
+    friend void PrintTo(const MissingCardCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class AppMissingCardTest : public AppFixture, public testing::WithParamInterface<MissingCardCase>
+{};
+
+TEST_P(AppMissingCardTest, TakingTheDetailsFromAMissingCardSaysWhereOrvellaLooksForIt)
+{
+    const MissingCardCase& testCase = GetParam();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const QString cardPath = testCase.cardFile ? m_root.filePath(testCase.cardFile) : QString();
+    if (testCase.cardFile)
+        defaults.setValue(OwnCard::pathKey, cardPath);
+    if (testCase.contents) {
+        QFile card(cardPath);
+        ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+        card.write(testCase.contents);
+    }
+    m_presenter.queueAnswers({0});
+
+    launch();
+
+    if (testCase.saidByAnAlert) {
+        ASSERT_EQ(m_presenter.alerts().size(), 2) << "the question, then what became of the answer";
+        const ScriptedPresenter::AlertCall& said = m_presenter.alerts().last();
+        EXPECT_EQ(said.alert.messageText, "No contact card was found.");
+        EXPECT_TRUE(said.alert.informativeText.contains(OwnCard::pathKey)) << said.alert.informativeText.toStdString();
+        EXPECT_TRUE(said.alert.informativeText.contains(defaults.filePath()))
+            << said.alert.informativeText.toStdString();
+        if (testCase.cardFile) {
+            EXPECT_TRUE(said.alert.informativeText.contains(cardPath)) << said.alert.informativeText.toStdString();
+        }
+        EXPECT_EQ(said.window, m_controller->mainWindow());
+        EXPECT_TRUE(m_presenter.errors().isEmpty());
+    } else {
+        EXPECT_EQ(m_presenter.alerts().size(), 1);
+        ASSERT_EQ(m_presenter.errors().size(), 1);
+        EXPECT_EQ(m_presenter.errors().first().domain(), "OwnCard");
+    }
+    EXPECT_FALSE(defaults.boolForKey(OVAppController::addressBookUserImportedKey)) << "asked again next time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, AppMissingCardTest,
+                         testing::Values(MissingCardCase{"NoFileNamed", nullptr, nullptr, true},
+                                         MissingCardCase{"TheNamedFileIsMissing", "me.vcf", nullptr, true},
+                                         MissingCardCase{"TheNamedFileHoldsNoCard", "me.vcf", "not a card\n", false}),
+                         [](const testing::TestParamInfo<MissingCardCase>& info) { return info.param.name; });
 
 } // namespace

@@ -52,10 +52,31 @@ TEST_P(AppMenuLinksTest, HelpItemsOpenTheirAddresses)
         EXPECT_EQ(expected.scheme(), "https") << "the string table holds a web address under the key";
     }
     UrlRecorder recorder({"https", "mailto"});
+    const qsizetype launchAlerts = m_presenter.alerts().size();
     QAction* item = helpItem(StringTable::localizedString(GetParam().menuTitleKey));
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(recorder.opened(), QList<QUrl>({expected}));
+    EXPECT_EQ(m_presenter.alerts().size(), launchAlerts) << "an opened address needs no word";
+}
+
+// The offscreen platform has no browser and no mail program.
+TEST_P(AppMenuLinksTest, AnAddressNoProgramOpensIsShownForTheUserToCopy)
+{
+    launch();
+    UserDefaults::standardUserDefaults().setValue(OVHelpLinks::supportEmailAddressKey, "help@test.example");
+    const QString expected = GetParam().addressKey ? StringTable::localizedString(GetParam().addressKey)
+                                                   : QString("mailto:help@test.example");
+    const qsizetype launchAlerts = m_presenter.alerts().size();
+    QAction* item = helpItem(StringTable::localizedString(GetParam().menuTitleKey));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    const QList<ScriptedPresenter::AlertCall> said = m_presenter.alerts().mid(launchAlerts);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().alert.messageText, "The address could not be opened.");
+    EXPECT_TRUE(said.first().alert.informativeText.contains(expected))
+        << said.first().alert.informativeText.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, AppMenuLinksTest,

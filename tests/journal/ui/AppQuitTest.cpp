@@ -6,6 +6,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ObjectContext.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -34,7 +35,8 @@ struct QuitCase
     const char* name;
     Entry entry;
     bool saveFails;
-    int answer; // to the question after a failed save
+    bool presentationRecovers; // the presentation of the save's error recovered from it
+    int answer;                // to the question after a failed save
     bool asked;
     bool quits;
 
@@ -86,19 +88,29 @@ TEST_P(AppQuitTest, EveryWayOutSavesOrAsksAndAlwaysWritesTheUserAndTheChangeLog)
     const QString changeLogFile = QDir(applicationSupportFolder()).filePath(OVChangesManager::changesFileName);
     ASSERT_TRUE(QFile::remove(changeLogFile));
     m_presenter.queueAnswers({testCase.answer});
+    m_presenter.setErrorsRecovered(testCase.presentationRecovers);
+    const qsizetype launchAlerts = m_presenter.alerts().size();
     QSignalSpy approved(&controller, &OVAppController::terminationApproved);
+    LogCapture log;
 
     quitBy(testCase.entry);
 
+    const bool presented = testCase.saveFails && testCase.entry != Entry::TerminationSignal;
+    EXPECT_EQ(m_presenter.errors().size(), presented ? 1 : 0) << "the save's error is presented first";
+    const QList<ScriptedPresenter::AlertCall> questions = m_presenter.alerts().mid(launchAlerts);
     if (testCase.asked) {
-        ASSERT_EQ(m_presenter.alerts().size(), 2) << "the first-run question, then the one about quitting";
-        const ScriptedPresenter::AlertCall& question = m_presenter.alerts().last();
-        EXPECT_TRUE(question.modal);
-        EXPECT_EQ(question.alert.messageText, "Could not save changes while quitting. Quit anyway?");
-        EXPECT_EQ(question.alert.buttons, QStringList({"Quit anyway", "Cancel"}));
-        EXPECT_EQ(m_presenter.errors().size(), 1) << "the save's error is presented first";
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.first().modal);
+        EXPECT_EQ(questions.first().alert.messageText, "Could not save changes while quitting. Quit anyway?");
+        EXPECT_EQ(questions.first().alert.buttons, QStringList({"Quit anyway", "Cancel"}));
     } else {
-        EXPECT_EQ(m_presenter.alerts().size(), 1);
+        EXPECT_TRUE(questions.isEmpty());
+    }
+    if (testCase.saveFails) {
+        const QStringList lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return line.startsWith("Error Domain=Store") && line.contains("disk full");
+        })) << "the save's error is logged";
     }
     EXPECT_EQ(approved.count(), testCase.quits ? 1 : 0);
     EXPECT_EQ(controller.mainWindow()->isVisible(), testCase.entry != Entry::CloseButton || !testCase.quits);
@@ -110,14 +122,16 @@ TEST_P(AppQuitTest, EveryWayOutSavesOrAsksAndAlwaysWritesTheUserAndTheChangeLog)
 
 INSTANTIATE_TEST_SUITE_P(
     WaysOut, AppQuitTest,
-    testing::Values(QuitCase{"QuitActionSaves", Entry::QuitAction, false, cancel, false, true},
-                    QuitCase{"QuitActionFailedSaveQuitAnyway", Entry::QuitAction, true, quitAnyway, true, true},
-                    QuitCase{"QuitActionFailedSaveCancel", Entry::QuitAction, true, cancel, true, false},
-                    QuitCase{"CloseButtonSaves", Entry::CloseButton, false, cancel, false, true},
-                    QuitCase{"CloseButtonFailedSaveQuitAnyway", Entry::CloseButton, true, quitAnyway, true, true},
-                    QuitCase{"CloseButtonFailedSaveCancel", Entry::CloseButton, true, cancel, true, false},
-                    QuitCase{"SignalFailedSaveQuitsWithoutAsking", Entry::TerminationSignal, true, cancel, false,
-                             true}),
+    testing::Values(
+        QuitCase{"QuitActionSaves", Entry::QuitAction, false, false, cancel, false, true},
+        QuitCase{"QuitActionFailedSaveQuitAnyway", Entry::QuitAction, true, false, quitAnyway, true, true},
+        QuitCase{"QuitActionFailedSaveCancel", Entry::QuitAction, true, false, cancel, true, false},
+        QuitCase{"QuitActionFailedSaveRecoveredByItsPresentation", Entry::QuitAction, true, true, quitAnyway, false,
+                 false},
+        QuitCase{"CloseButtonSaves", Entry::CloseButton, false, false, cancel, false, true},
+        QuitCase{"CloseButtonFailedSaveQuitAnyway", Entry::CloseButton, true, false, quitAnyway, true, true},
+        QuitCase{"CloseButtonFailedSaveCancel", Entry::CloseButton, true, false, cancel, true, false},
+        QuitCase{"SignalFailedSaveQuitsWithoutAsking", Entry::TerminationSignal, true, true, cancel, false, true}),
     [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
 
 TEST_F(AppFixture, AfterACancelledQuitTheRunGoesOnAndALaterQuitSavesWhatWasKept)

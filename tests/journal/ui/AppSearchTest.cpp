@@ -14,11 +14,15 @@
 #include "model/OVMeal.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
+#include "platform/ui/AttachedPopover.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QTest>
 
 #include <functional>
@@ -322,5 +326,142 @@ TEST_F(AppSearchTest, TheActionsBarOpensTheFoodEditor)
         << "the new food heads the food list";
     m_controller->foodController()->cancel();
 }
+
+enum class Choice
+{
+    ReturnInTheList,
+    DoubleClick
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    Choice choice;
+
+    friend void PrintTo(const ChoiceCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class AppSearchChoiceTest : public AppSearchTest, public testing::WithParamInterface<ChoiceCase>
+{};
+
+TEST_P(AppSearchChoiceTest, ChoosingAFoodInTheListAddsItAsReturnInTheFieldDoes)
+{
+    type("carbonated");
+    ASSERT_EQ(listedNames().size(), 2);
+    const QRect secondRow = table()->visualRect(m_controller->foodsModel()->index(1, 0));
+    switch (GetParam().choice) {
+    case Choice::ReturnInTheList:
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_Down);
+        ASSERT_EQ(table()->selectedRow(), 1);
+        QTest::keyClick(table(), Qt::Key_Return);
+        break;
+    case Choice::DoubleClick:
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, secondRow.center());
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(consumedFoods().size(), 1);
+    EXPECT_EQ(consumedFoods().first()->food()->mainDescription(),
+              "Carbonated beverage, pepper-type, contains caffeine");
+    EXPECT_TRUE(journalShown());
+    EXPECT_FALSE(m_controller->isInSearchMode());
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_EQ(journal()->selectedConsumedFoods(), consumedFoods()) << "the new row is selected";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AppSearchChoiceTest,
+                         testing::Values(ChoiceCase{"ReturnInTheList", Choice::ReturnInTheList},
+                                         ChoiceCase{"DoubleClick", Choice::DoubleClick}),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST_F(AppSearchTest, ADoubleClickBelowTheFoodsOrReturnWithoutASelectionAddsNothing)
+{
+    type("carbonated");
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, QPoint(10, table()->viewport()->height() - 5));
+    table()->clearSelection();
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_TRUE(m_controller->isInSearchMode());
+    EXPECT_EQ(countInContext(OVConsumedFood::entityName), 0);
+}
+
+TEST_F(AppSearchTest, EscapeInTheFieldEmptiesItAndReturnsToTheJournal)
+{
+    for (AttachedPopover* bubble : {m_controller->addFoodsHelpBubble(), m_controller->mobiqoAdWindow()})
+        bubble->hide(); // else Escape puts them away first
+    type("carbonated");
+    ASSERT_TRUE(m_controller->isInSearchMode());
+
+    QTest::keyClick(field(), Qt::Key_Escape);
+
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_EQ(m_controller->searchString(), "");
+    EXPECT_FALSE(m_controller->isInSearchMode());
+    EXPECT_TRUE(journalShown());
+    EXPECT_EQ(m_controller->mainWindow()->focusWidget(), journal()->outlineView()) << "the keys act on the journal";
+    EXPECT_FALSE(field()->isUndoAvailable()) << "the search given up does not come back by Undo";
+    EXPECT_EQ(countInContext(OVConsumedFood::entityName), 0);
+}
+
+struct UndoKeysCase
+{
+    const char* name;
+    bool focusInJournal; // else in the search field
+    const char* typed;   // into the search field first
+    QList<QKeySequence> keys;
+    const char* text;  // of the search field afterwards
+    int consumedFoods; // in the store afterwards; the test added one before
+};
+
+void PrintTo(const UndoKeysCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class AppUndoKeysTest : public AppSearchTest, public testing::WithParamInterface<UndoKeysCase>
+{};
+
+TEST_P(AppUndoKeysTest, TheKeysTakeBackTheFieldsTypingFirstThenTheJournalsChanges)
+{
+    const UndoKeysCase& testCase = GetParam();
+    addWithReturn("apples");
+    ASSERT_EQ(countInContext(OVConsumedFood::entityName), 1);
+    QMainWindow* window = m_controller->mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (testCase.focusInJournal)
+        journal()->outlineView()->setFocus();
+    else
+        field()->setFocus();
+    type(testCase.typed);
+
+    for (const QKeySequence& key : testCase.keys) {
+        QTest::keySequence(QApplication::focusWidget(), key);
+        while (m_controller->moreSearchResultsAvailable())
+            QCoreApplication::processEvents();
+    }
+
+    EXPECT_EQ(field()->text(), testCase.text);
+    EXPECT_EQ(m_controller->searchString(), testCase.text);
+    EXPECT_EQ(countInContext(OVConsumedFood::entityName), testCase.consumedFoods);
+}
+
+const QKeySequence undo(Qt::CTRL | Qt::Key_Z);
+const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+const QKeySequence redoAsOnOtherSystems(Qt::CTRL | Qt::Key_Y);
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AppUndoKeysTest,
+    testing::Values(UndoKeysCase{"EmptyFieldUndoesTheJournal", false, "", {undo}, "", 0},
+                    UndoKeysCase{"TypedFieldUndoesItsTyping", false, "zzz", {undo}, "", 1},
+                    UndoKeysCase{"ThenTheJournal", false, "zzz", {undo, undo}, "", 0},
+                    UndoKeysCase{"RedoRetypesTheField", false, "zzz", {undo, redo}, "zzz", 1},
+                    UndoKeysCase{"EmptyFieldRedoesTheJournal", false, "", {undo, redo}, "", 1},
+                    UndoKeysCase{"RedoBringsBackTheJournalUndoneLast", false, "zzz", {undo, undo, redo}, "", 1},
+                    UndoKeysCase{"ThenTheFieldsTyping", false, "zzz", {undo, undo, redo, redo}, "zzz", 1},
+                    UndoKeysCase{"CtrlYRedoesToo", false, "", {undo, redoAsOnOtherSystems}, "", 1},
+                    UndoKeysCase{"FocusInTheJournal", true, "", {undo}, "", 0}),
+    [](const testing::TestParamInfo<UndoKeysCase>& info) { return info.param.name; });
 
 } // namespace

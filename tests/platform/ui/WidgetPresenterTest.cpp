@@ -114,6 +114,18 @@ TEST_F(WidgetPresenterTest, AlertCompletionGetsTheChosenButton)
     EXPECT_EQ(chosen, 2);
 }
 
+TEST_F(WidgetPresenterTest, AlertButtonsShowTheirTitlesAsWritten)
+{
+    m_presenter.runAlert({"Only portions of default foods can be edited.", "", {"Duplicate & Edit", "Cancel"}},
+                         &m_window, {});
+    const QList<QMessageBox*> boxes = visibleMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    QAbstractButton* duplicate = boxes[0]->defaultButton();
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->text(), "Duplicate && Edit") << "shown as \"Duplicate & Edit\"";
+    EXPECT_TRUE(duplicate->shortcut().isEmpty()) << "no letter is underlined";
+}
+
 TEST_F(WidgetPresenterTest, AlertWithoutButtonsHasOk)
 {
     int chosen = -1;
