@@ -22,6 +22,8 @@ public:
     virtual void importActivityTypes() = 0;
     // Connects the observer hub to the selection and the current user.
     virtual void observeOwnState() = 0;
+    // Selects now, shows it in the week strip and the date label, sets up the date ruler and lets the week strip
+    // choose the selected day.
     virtual void selectToday() = 0;
     // Gives a store without meals the four default meals.
     virtual void setupMeals() = 0;

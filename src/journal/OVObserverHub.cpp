@@ -8,6 +8,8 @@ OVObserverHub::OVObserverHub(OVJournalSelection& selection, OVUserManager& users
     , m_targets(targets)
 {
     const auto rebuildJournal = [this] { m_targets.updateConsumedFoodsFilterPredicate(); };
+    connect(&selection, &OVJournalSelection::selectedDateChanged, this,
+            [this](const QDateTime& date) { m_targets.updateDateControls(date); });
     connect(&selection, &OVJournalSelection::selectedDayChanged, this, rebuildJournal);
     connect(&selection, &OVJournalSelection::selectedMealChanged, this, rebuildJournal);
     connect(&users, &OVUserManager::currentUserChanged, this, &OVObserverHub::currentUserChanged);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 class OVJournalSelection;
@@ -19,6 +20,8 @@ public:
         virtual ~Targets() = default;
         virtual void updateConsumedFoodsFilterPredicate() = 0;
         virtual void updateWindowTitle() = 0;
+        // At every change of the selected date: the week strip and the date label show the new one.
+        virtual void updateDateControls(const QDateTime& /*selectedDate*/) {}
     };
 
     OVObserverHub(OVJournalSelection& selection, OVUserManager& users, Targets& targets, QObject* parent = nullptr);

@@ -3,11 +3,15 @@
 #include "fooddatabases/OVActivityTypesImporter.h"
 #include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
+#include "journal/OVDateRulerValue.h"
 #include "journal/OVFoodSearchDriver.h"
 #include "journal/OVFoodsTableModel.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
+#include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
+#include "journal/ui/OVDateSheet.h"
+#include "journal/ui/OVDaySelectionControl.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
@@ -15,11 +19,13 @@
 #include "journal/ui/OVJournalController.h"
 #include "journal/ui/OVMainMenu.h"
 #include "journal/ui/OVMainWindow.h"
+#include "journal/ui/OVRulerView.h"
 #include "model/OVAccountPreferenceObserver.h"
 #include "model/OVActivityType.h"
 #include "model/OVChangesManager.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVDailyIntakeGoals.h"
+#include "model/OVDateUtil.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"
 #include "model/OVSharedCalendar.h"
@@ -39,6 +45,7 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
@@ -186,6 +193,12 @@ void OVAppController::loadMainWindow()
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
+    m_dateSheet = new OVDateSheet(m_mainWindow.get());
+    connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
+            &OVAppController::selectDay);
+    // Hidden until stepping by a day leads somewhere.
+    for (const int segment : {OVDaySelectionControl::PreviousSegment, OVDaySelectionControl::NextSegment})
+        m_mainWindow->daySelectionControl()->segment(segment)->hide();
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
@@ -234,6 +247,11 @@ void OVAppController::observeOwnState()
 void OVAppController::selectToday()
 {
     setSelectedDate(Clock::now());
+    // The selection announces only a change: the week strip and the label are set also when the date was read
+    // before.
+    updateDateControls(selectedDate());
+    configureDateRuler();
+    calendarView()->setDoubleClickDelegate([this](OVCalendarView* sender) { updateDay(sender); });
 }
 
 void OVAppController::setupMeals()
@@ -604,4 +622,60 @@ int OVAppController::countInStore(const QString& entityName)
         return -1;
     }
     return *count;
+}
+
+// The date controls.
+
+OVCalendarView* OVAppController::calendarView() const
+{
+    return m_dateSheet ? m_dateSheet->calendarView() : nullptr;
+}
+
+OVRulerView* OVAppController::dateRuler() const
+{
+    return m_dateSheet ? m_dateSheet->dateRuler() : nullptr;
+}
+
+void OVAppController::selectDay(int segment)
+{
+    // The previous and the next day's segments are disabled until the date navigation steps the date.
+    if (segment == OVDaySelectionControl::DateSegment)
+        showDateSheet();
+}
+
+void OVAppController::showDateSheet()
+{
+    calendarView()->setCurrentDate(selectedDate());
+    m_dateSheet->open();
+}
+
+void OVAppController::hideDateSheet()
+{
+    m_dateSheet->done(QDialog::Accepted);
+}
+
+void OVAppController::updateDay(OVCalendarView*)
+{
+    setSelectedDate(QDateTime::fromSecsSinceEpoch(calendarView()->currentDate().toSecsSinceEpoch()));
+    hideDateSheet();
+}
+
+void OVAppController::configureDateRuler()
+{
+    OVRulerView* ruler = dateRuler();
+    ruler->setIntermediateSubsegmentsNumber(OVDateRulerValue::intermediateSubsegments);
+    ruler->setStep(OVDateRulerValue::step);
+    ruler->setNumberOfSegments(OVDateRulerValue::numberOfSegments);
+    // The range first: a value is clamped into the range in force.
+    ruler->setMinValue(OVDateRulerValue::minimumValue);
+    ruler->setMaxValue(OVDateRulerValue::maximumValueForDate(selectedDate()));
+    ruler->setValue(OVDateRulerValue::valueForDate(selectedDate()));
+}
+
+void OVAppController::updateDateControls(const QDateTime& selectedDate)
+{
+    if (!m_dateSheet)
+        return;
+    calendarView()->setCurrentDate(selectedDate);
+    m_mainWindow->daySelectionControl()->setDateText(OVDateUtil::getFormattedDate(selectedDate));
 }

@@ -17,8 +17,10 @@
 class AttachedPopover;
 class Error;
 class OVAccountPreferenceObserver;
+class OVCalendarView;
 class OVChangesManager;
 class OVConsumedFood;
+class OVDateSheet;
 class OVFirstRunPopovers;
 class OVFood;
 class OVFoodActionsBar;
@@ -32,6 +34,7 @@ class OVJournalController;
 class OVMainMenu;
 class OVMainWindow;
 class OVMeal;
+class OVRulerView;
 class OVUser;
 class OVUserManager;
 class QMainWindow;
@@ -161,6 +164,22 @@ public:
     void closeAddFoodsHelpBubble();
     void dontShowMobiqoAdAgain();
 
+    // The date sheet with the week strip and the date ruler; null until the launch built them.
+    OVDateSheet* dateSheet() const { return m_dateSheet; }
+    OVCalendarView* calendarView() const;
+    OVRulerView* dateRuler() const;
+    // The action of the day-selection control: its date segment opens the date sheet.
+    void selectDay(int segment);
+    // The week strip shows the selected date in the sheet.
+    void showDateSheet();
+    void hideDateSheet();
+    // The week strip's double-click delegate: the strip's current date, in whole seconds, becomes the selected
+    // date, and the sheet goes.
+    void updateDay(OVCalendarView* sender);
+    // The date ruler's shape (a tick a month, a label a year), its range and the selected date's year and month.
+    void configureDateRuler();
+    void updateDateControls(const QDateTime& selectedDate) override;
+
 signals:
     // Quitting was allowed: the application may end now.
     void terminationApproved();
@@ -211,6 +230,7 @@ private:
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;
+    OVDateSheet* m_dateSheet = nullptr;
     QString m_searchString;
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;

@@ -1,6 +1,7 @@
 #include "journal/ui/OVMainWindow.h"
 
 #include "journal/OVFoodsTableModel.h"
+#include "journal/ui/OVDaySelectionControl.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
@@ -36,10 +37,14 @@ OVMainWindow::OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel)
     m_searchField->setTableView(m_foodsTableView);
 
     m_foodActionsBar = new OVFoodActionsBar;
+    m_daySelectionControl = new OVDaySelectionControl;
+    m_daySelectionControl->setObjectName(QStringLiteral("daySelectionSegmentedControl"));
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     auto* searchRow = new QHBoxLayout;
+    searchRow->addStretch();
+    searchRow->addWidget(m_daySelectionControl);
     searchRow->addStretch();
     searchRow->addWidget(m_searchField);
     layout->addLayout(searchRow);

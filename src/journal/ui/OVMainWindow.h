@@ -4,14 +4,16 @@
 
 #include <functional>
 
+class OVDaySelectionControl;
 class OVFoodActionsBar;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
 class OVFoodsTableView;
 class QStackedWidget;
 
-// The main window and what it holds: the search field at the top right, the journal or in its place the food
-// list of the search, and the food actions at the bottom. Closing it asks first.
+// The main window and what it holds: the selected date's control at the top, the search field at the top right,
+// the journal or in its place the food list of the search, and the food actions at the bottom. Closing it asks
+// first.
 class OVMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     QWidget* foodsView() const { return m_foodsView; }
     OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
     OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
+    OVDaySelectionControl* daySelectionControl() const { return m_daySelectionControl; }
 
     bool showsFoodsView() const;
     void showFoodsView();
@@ -48,4 +51,5 @@ private:
     QWidget* m_foodsView = nullptr;
     OVFoodsTableView* m_foodsTableView = nullptr;
     OVFoodActionsBar* m_foodActionsBar = nullptr;
+    OVDaySelectionControl* m_daySelectionControl = nullptr;
 };
