@@ -1,8 +1,10 @@
 #include "platform/ui/Icons.h"
 
+#include "platform/ui/SvgImage.h"
+
 QIcon Icons::named(const QString& name)
 {
-    return QIcon::fromTheme(name, QIcon(QStringLiteral(":/images/%1.svg").arg(name)));
+    return QIcon::fromTheme(name, QIcon(SvgImage::resourcePath(name)));
 }
 
 QIcon Icons::application()

@@ -7,7 +7,12 @@
 
 SvgImage SvgImage::named(const QString& name)
 {
-    return fromFile(QStringLiteral(":/images/%1.svg").arg(name));
+    return fromFile(resourcePath(name));
+}
+
+QString SvgImage::resourcePath(const QString& name)
+{
+    return QStringLiteral(":/images/%1.svg").arg(name);
 }
 
 SvgImage SvgImage::fromFile(const QString& path)

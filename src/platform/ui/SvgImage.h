@@ -19,6 +19,8 @@ public:
     // A null image, with a warning in the log, when there is no such drawing.
     static SvgImage named(const QString& name);
     static SvgImage fromFile(const QString& path);
+    // Where the drawing of that name is found.
+    static QString resourcePath(const QString& name);
 
     bool isNull() const { return !m_renderer; }
     // The natural size, in points: the drawing's width and height; empty for a null image.
