@@ -3,12 +3,14 @@
 #include "journal/OVFirstRunTips.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVJournalOutlineModel.h"
+#include "journal/ui/OVDaySelectionControl.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVHelpBubbleView.h"
 #include "journal/ui/OVImageAndTextCell.h"
 #include "journal/ui/OVMainWindow.h"
 #include "journal/ui/OVMobiqoAdView.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -38,6 +40,14 @@ OVFirstRunPopovers::OVFirstRunPopovers(OVMainWindow& window, UserDefaults& defau
     // The columns change width with the window and with what they show.
     connect(journal.header(), &QHeaderView::sectionResized, this, &OVFirstRunPopovers::reposition);
     connect(journal.header(), &QHeaderView::geometriesChanged, this, &OVFirstRunPopovers::reposition);
+    window.daySelectionControl()->installEventFilter(this);
+}
+
+bool OVFirstRunPopovers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        reposition();
+    return QObject::eventFilter(watched, event);
 }
 
 void OVFirstRunPopovers::showHelpBubble(int consumedFoodCount)
@@ -52,7 +62,7 @@ void OVFirstRunPopovers::showHelpBubble(int consumedFoodCount)
     m_addFoodsHelpBubble = new AttachedPopover(
         content, &m_window, [this] { return helpBubbleLocation(); }, AttachedPopover::Side::Left, popoverDistance,
         [this] {
-            return QList<QRect>{journalNumbers(), mealNames()};
+            return QList<QRect>{journalNumbers(), selectedDate(), mealNames()};
         });
     connect(m_addFoodsHelpBubble, &AttachedPopover::dismissed, this, &OVFirstRunPopovers::closeAddFoodsHelpBubble);
     m_addFoodsHelpBubble->show();
@@ -73,7 +83,7 @@ void OVFirstRunPopovers::showAdvertisement()
     m_mobiqoAdWindow = new AttachedPopover(
         content, &m_window, [this] { return advertisementLocation(); }, AttachedPopover::Side::Bottom, popoverDistance,
         [this] {
-            return QList<QRect>{journalNumbers(), helpBubbleArea(), mealNames()};
+            return QList<QRect>{journalNumbers(), selectedDate(), helpBubbleArea(), mealNames()};
         });
     connect(m_mobiqoAdWindow, &AttachedPopover::dismissed, this, &OVFirstRunPopovers::closeAdvertisement);
     // It keeps clear of the help bubble, wherever that goes; shown after it, it is also placed after it.
@@ -123,6 +133,12 @@ QRect OVFirstRunPopovers::journalNumbers() const
     const QPoint topLeft = header->viewport()->mapTo(&m_window, columns.topLeft());
     const int bottom = m_journal.mapTo(&m_window, QPoint(0, m_journal.height())).y();
     return {topLeft, QPoint(topLeft.x() + columns.width() - 1, bottom)};
+}
+
+QRect OVFirstRunPopovers::selectedDate() const
+{
+    const QWidget* control = m_window.daySelectionControl();
+    return QRect(control->mapTo(&m_window, QPoint(0, 0)), control->size());
 }
 
 QRect OVFirstRunPopovers::mealNames() const

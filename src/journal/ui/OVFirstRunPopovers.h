@@ -42,9 +42,12 @@ private:
     // In the window's coordinates, what the bubbles keep clear of, in this order: the journal's number columns
     // from their header to the journal's bottom, the help bubble (for the advertisement), the meals' names.
     QRect journalNumbers() const;
+    QRect selectedDate() const;
     QRect helpBubbleArea() const;
     QRect mealNames() const;
     void reposition();
+    // The selected date's control changes its width with the date it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeAdvertisement();
 
     OVMainWindow& m_window;
