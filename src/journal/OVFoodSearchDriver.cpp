@@ -6,6 +6,8 @@
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
 #include "model/OVMainFoodDescription.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
 
@@ -42,7 +44,11 @@ QList<OVFood*> OVFoodSearchDriver::foodsOfDatabases(store::ObjectContext* contex
                                                    {QVariant::fromValue<store::ManagedObject*>(database)}));
     const store::Predicate predicate = store::Predicate::andPredicates(
         {store::Predicate::orPredicates(inDatabase), store::Predicate::format(QStringLiteral("referenceCount >= 0"))});
-    return OVFoodSearch::findFoodsWithPredicate(predicate, context, nullptr).value_or(QList<OVFood*>());
+    Error error;
+    std::optional<QList<OVFood*>> foods = OVFoodSearch::findFoodsWithPredicate(predicate, context, &error);
+    if (!foods)
+        Log::warning(lcJournal, QStringLiteral("The foods to search could not be read: %1").arg(error.description()));
+    return foods.value_or(QList<OVFood*>());
 }
 
 OVFoodSearchDriver::ChangeCounts OVFoodSearchDriver::changeCounts() const

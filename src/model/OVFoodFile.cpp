@@ -7,6 +7,7 @@
 #include "model/OVSerializationManager.h"
 #include "model/Utils.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
 
@@ -110,8 +111,11 @@ std::optional<QJsonObject> OVFoodFile::readForm(const QString& path, Error* erro
         return std::nullopt;
     }
     const QJsonObject form = document.object();
-    if (const std::optional<QString> problem = OVFoodFormChecker::problemIn(form)) {
-        fail(error, FileFormatNotValidError, *problem);
+    if (const std::optional<OVFoodFormChecker::Problem> problem = OVFoodFormChecker::problemIn(form)) {
+        fail(error,
+             problem->kind == OVFoodFormChecker::Problem::Kind::NameTooLong ? NameTooLongError
+                                                                            : FileFormatNotValidError,
+             problem->reason);
         return std::nullopt;
     }
     return form;
@@ -133,12 +137,25 @@ OVFood* OVFoodFile::insertFood(const QJsonObject& form, store::ObjectContext* co
     return food;
 }
 
+QString OVFoodFile::description(ErrorCode code)
+{
+    switch (code) {
+    case FileFormatNotValidError:
+        return StringTable::localizedString(QStringLiteral("FileFormatNotValid"));
+    case NameTooLongError:
+        return Format::string(StringTable::localizedString(QStringLiteral("OV_FoodFile_NameTooLong")),
+                              {qint64(OVFoodFormChecker::maximumNameLength)});
+    case FileNotReadError:
+    case FileNotWrittenError:
+        break;
+    }
+    return StringTable::localizedString(QStringLiteral("AnErrorOccured"));
+}
+
 void OVFoodFile::fail(Error* error, ErrorCode code, const QString& reason)
 {
     Log::warning(lcModel, QStringLiteral("Food file error %1: %2").arg(code).arg(reason));
     if (!error)
         return;
-    const QString descriptionKey =
-        code == FileFormatNotValidError ? QStringLiteral("FileFormatNotValid") : QStringLiteral("AnErrorOccured");
-    *error = Error(errorDomain, code, StringTable::localizedString(descriptionKey), {{errorReasonKey, reason}});
+    *error = Error(errorDomain, code, description(code), {{errorReasonKey, reason}});
 }

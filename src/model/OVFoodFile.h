@@ -24,7 +24,8 @@ public:
     {
         FileFormatNotValidError = 1, // described by "FileFormatNotValid"
         FileNotReadError = 2,        // described by "AnErrorOccured"
-        FileNotWrittenError = 3      // described by "AnErrorOccured"
+        FileNotWrittenError = 3,     // described by "AnErrorOccured"
+        NameTooLongError = 4         // described by "OV_FoodFile_NameTooLong"
     };
 
     // The food's name made a plain file name, with the extension: path separators and control characters become
@@ -40,11 +41,13 @@ public:
     // count), its portions' codes kept unless one repeats. The food is built with change logging off and then
     // recorded as one insert under its final code. Null without an error when nothing that ends in exactly
     // ".OrvelFood" exists at the path; null and the error (nothing inserted) when the file cannot be read, is not
-    // UTF-8 JSON text holding an object, or has a field of a wrong type, out of range or missing.
+    // UTF-8 JSON text holding an object, or has a field of a wrong type, out of range or missing, or a name that is
+    // broken (a NUL character, a lone surrogate) or too long.
     static OVFood* read(const QString& path, store::ObjectContext* context, Error* error);
 
 private:
     static std::optional<QJsonObject> readForm(const QString& path, Error* error);
     static OVFood* insertFood(const QJsonObject& form, store::ObjectContext* context);
+    static QString description(ErrorCode code);
     static void fail(Error* error, ErrorCode code, const QString& reason);
 };

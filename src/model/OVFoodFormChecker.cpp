@@ -13,7 +13,7 @@ namespace {
 
 enum class Kind
 {
-    Text,
+    Name,
     Code,
     Amount,
     Number,
@@ -33,8 +33,10 @@ constexpr double int32Max = std::numeric_limits<qint32>::max();
 bool hasKind(const QJsonValue& value, Kind kind)
 {
     switch (kind) {
-    case Kind::Text:
-        return value.isString();
+    case Kind::Name: {
+        const QString text = value.toString();
+        return value.isString() && !text.contains(QChar::Null) && QStringView(text).isValidUtf16();
+    }
     case Kind::Code:
         return value.isDouble() && value.toDouble() == std::trunc(value.toDouble()) && value.toDouble() >= 1 &&
                value.toDouble() <= int32Max;
@@ -50,16 +52,27 @@ bool hasKind(const QJsonValue& value, Kind kind)
     return false;
 }
 
+using Problem = OVFoodFormChecker::Problem;
+
+Problem malformed(const QString& reason)
+{
+    return {Problem::Kind::Malformed, reason};
+}
+
 // A JSON null stands for a missing field.
-std::optional<QString> firstProblem(const QJsonObject& form, const QList<Field>& fields, const QString& where)
+std::optional<Problem> firstProblem(const QJsonObject& form, const QList<Field>& fields, const QString& where)
 {
     for (const Field& field : fields) {
         const QJsonValue value = form.value(field.key);
         if (value.isUndefined() || value.isNull()) {
             if (field.required)
-                return QStringLiteral("%1 lacks \"%2\"").arg(where, field.key);
+                return malformed(QStringLiteral("%1 lacks \"%2\"").arg(where, field.key));
         } else if (!hasKind(value, field.kind)) {
-            return QStringLiteral("%1 has a wrong \"%2\"").arg(where, field.key);
+            return malformed(QStringLiteral("%1 has a wrong \"%2\"").arg(where, field.key));
+        } else if (field.kind == Kind::Name && value.toString().size() > OVFoodFormChecker::maximumNameLength) {
+            return Problem{Problem::Kind::NameTooLong, QStringLiteral("%1 has a \"%2\" longer than %3 characters")
+                                                           .arg(where, field.key)
+                                                           .arg(OVFoodFormChecker::maximumNameLength)};
         }
     }
     return std::nullopt;
@@ -67,7 +80,7 @@ std::optional<QString> firstProblem(const QJsonObject& form, const QList<Field>&
 
 const QList<Field>& foodFields()
 {
-    static const QList<Field> fields{{QStringLiteral("mainDescription"), Kind::Text, true},
+    static const QList<Field> fields{{QStringLiteral("mainDescription"), Kind::Name, true},
                                      {QStringLiteral("foodCode"), Kind::Code},
                                      {QStringLiteral("defaultFoodPortionCode"), Kind::Code},
                                      {QStringLiteral("nutrientValues"), Kind::Object},
@@ -88,7 +101,7 @@ const QList<Field>& nutrientValuesFields()
 
 const QList<Field>& portionFields()
 {
-    static const QList<Field> fields{{QStringLiteral("foodPortionDescription"), Kind::Text, true},
+    static const QList<Field> fields{{QStringLiteral("foodPortionDescription"), Kind::Name, true},
                                      {QStringLiteral("portionWeight"), Kind::Amount, true},
                                      {QStringLiteral("defaultAmount"), Kind::Amount},
                                      {QStringLiteral("sequenceNumber"), Kind::Number},
@@ -98,19 +111,19 @@ const QList<Field>& portionFields()
 
 } // namespace
 
-std::optional<QString> OVFoodFormChecker::problemIn(const QJsonObject& food)
+std::optional<Problem> OVFoodFormChecker::problemIn(const QJsonObject& food)
 {
-    if (std::optional<QString> problem = firstProblem(food, foodFields(), QStringLiteral("the food")))
+    if (std::optional<Problem> problem = firstProblem(food, foodFields(), QStringLiteral("the food")))
         return problem;
-    if (std::optional<QString> problem = firstProblem(food.value(QStringLiteral("nutrientValues")).toObject(),
+    if (std::optional<Problem> problem = firstProblem(food.value(QStringLiteral("nutrientValues")).toObject(),
                                                       nutrientValuesFields(), QStringLiteral("the nutrient values")))
         return problem;
     const QJsonArray portions = food.value(QStringLiteral("foodPortions")).toArray();
     for (qsizetype index = 0; index < portions.size(); ++index) {
         const QString where = QStringLiteral("portion %1").arg(index + 1);
         if (!portions.at(index).isObject())
-            return QStringLiteral("%1 is not an object").arg(where);
-        if (std::optional<QString> problem = firstProblem(portions.at(index).toObject(), portionFields(), where))
+            return malformed(QStringLiteral("%1 is not an object").arg(where));
+        if (std::optional<Problem> problem = firstProblem(portions.at(index).toObject(), portionFields(), where))
             return problem;
     }
     return std::nullopt;

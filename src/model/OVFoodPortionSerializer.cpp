@@ -49,10 +49,11 @@ SerializableObject OVFoodPortionSerializer::createEntity() const
         OVFoodPortion::insertNewDefaultFoodPortionIntoManagedObjectContext(mainContext()));
 }
 
-OVFoodPortion* OVFoodPortionSerializer::insertPortion(const QVariantMap& dictionary,
-                                                      store::ObjectContext* context) const
+OVFoodPortion* OVFoodPortionSerializer::insertPortion(const QVariantMap& dictionary, store::ObjectContext* context,
+                                                      qint64 provisionalCode) const
 {
-    OVFoodPortion* portion = OVFoodPortion::insertNewDefaultFoodPortionIntoManagedObjectContext(context);
+    OVFoodPortion* portion =
+        OVFoodPortion::insertNewDefaultFoodPortionIntoManagedObjectContext(context, provisionalCode);
     SerializableObject object = static_cast<store::ManagedObject*>(portion);
     updateEntityFields(object, dictionary);
     return portion;

@@ -24,6 +24,7 @@ public:
     bool canDeserialize(const QString& className) const override;
     SerializableObject createEntity() const override;
 
-    // A new portion in `context` filled from the form.
-    OVFoodPortion* insertPortion(const QVariantMap& dictionary, store::ObjectContext* context) const;
+    // A new portion in `context` filled from the form; it keeps `provisionalCode` when the form has no code.
+    OVFoodPortion* insertPortion(const QVariantMap& dictionary, store::ObjectContext* context,
+                                 qint64 provisionalCode) const;
 };

@@ -106,9 +106,14 @@ QVariant OVFoodSerializer::readField(const SerializableObject& object, const QSt
 void OVFoodSerializer::readPortions(OVFood* food, const QVariantList& forms, const QVariant& defaultPortionCode) const
 {
     QList<OVFoodPortion*> portions;
+    portions.reserve(forms.size());
     OVFoodPortion* defaultPortion = nullptr;
+    // The next free code is fetched once and then counted up past every code read: a fetch per portion would
+    // read all portion descriptions each time.
+    qint64 nextCode = std::max<qint64>(OVFoodPortion::getNextDefaultFoodPortionId(food->context()), 1);
     for (const QVariant& form : forms) {
-        OVFoodPortion* portion = m_foodPortionSerializer.insertPortion(form.toMap(), food->context());
+        OVFoodPortion* portion = m_foodPortionSerializer.insertPortion(form.toMap(), food->context(), nextCode);
+        nextCode = std::max(nextCode, portion->portionCode() + 1);
         portion->setObject(QStringLiteral("food"), food);
         if (!defaultPortion && !defaultPortionCode.isNull() &&
             portion->portionCode() == defaultPortionCode.toLongLong())

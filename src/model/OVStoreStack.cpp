@@ -1,12 +1,14 @@
 #include "model/OVStoreStack.h"
 
 #include "model/OVDataModel.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Presenter.h"
 #include "platform/foundation/ProgressScope.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreCoordinator.h"
+#include "platform/store/StoreDamageReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,7 @@ store::StoreCoordinator& OVStoreStack::persistentStoreCoordinator()
         m_coordinator =
             std::make_unique<store::StoreCoordinator>(managedObjectModel(), OVDataModel::createOlderModels());
         addStore();
+        watchForDamage();
     }
     return *m_coordinator;
 }
@@ -177,6 +180,20 @@ void OVStoreStack::upgradeCopiedStore()
     } catch (const std::exception& exception) {
         Log::warning(lcModel, QString::fromUtf8(exception.what()));
     }
+}
+
+// The first damage any context finds is told on the main thread, once, whichever fetch or save came upon it.
+void OVStoreStack::watchForDamage()
+{
+    store::StoreDamageReport& report = m_coordinator->damageReport();
+    QObject::connect(&report, &store::StoreDamageReport::damaged, &report, [](const QString& storePath) {
+        Alert alert;
+        alert.messageText =
+            Format::string(StringTable::localizedString(QStringLiteral("OV_Store_Damaged")), {storePath});
+        alert.informativeText = StringTable::localizedString(QStringLiteral("OV_Store_Damaged_Info"));
+        alert.style = Alert::Style::Critical;
+        Presenter::shared().runAlert(alert, nullptr, {});
+    });
 }
 
 void OVStoreStack::addStore()

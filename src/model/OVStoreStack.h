@@ -58,6 +58,7 @@ private:
     void provideStoreFile();
     void upgradeCopiedStore();
     void addStore();
+    void watchForDamage();
 
     Configuration m_configuration;
     std::unique_ptr<store::ObjectModel> m_model;

@@ -3,6 +3,7 @@
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
 #include "model/OVFoodFile.h"
+#include "model/OVFoodFormChecker.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVNutrientValues.h"
 #include "platform/foundation/Error.h"
@@ -16,8 +17,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,14 @@ protected:
                              .arg(portion->defaultAmount())
                              .arg(portion->portionCode()));
         return lines;
+    }
+
+    QString writeFile(const QString& name, const QByteArray& contents)
+    {
+        const QString path = m_root.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size());
+        return path;
     }
 
     store::ManagedObject* m_ownFoods = nullptr;
@@ -165,8 +176,87 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFileCase{"PortionWeightMissing", "PortionWeightMissing.OrvelFood", "FileFormatNotValid"},
         BrokenFileCase{"NegativePortionWeight", "NegativePortionWeight.OrvelFood", "FileFormatNotValid"},
         BrokenFileCase{"FractionalPortionCode", "FractionalPortionCode.OrvelFood", "FileFormatNotValid"},
-        BrokenFileCase{"SecondPortionNameIsANumber", "SecondPortionNameIsANumber.OrvelFood", "FileFormatNotValid"}),
+        BrokenFileCase{"SecondPortionNameIsANumber", "SecondPortionNameIsANumber.OrvelFood", "FileFormatNotValid"},
+        BrokenFileCase{"NameWithNul", "NameWithNul.OrvelFood", "FileFormatNotValid"},
+        BrokenFileCase{"PortionNameWithLoneSurrogate", "PortionNameWithLoneSurrogate.OrvelFood", "FileFormatNotValid"}),
     [](const testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
+
+// Names up to the limit come through whole; one character more and the file is refused, saying why.
+TEST_F(FoodFileTest, NameLongerThanTheLimitIsRefused)
+{
+    saveQuietly();
+    const QString longest(OVFoodFormChecker::maximumNameLength, QChar(u'a'));
+    const auto read = [&](const QString& foodName, const QString& portionName, Error* error) {
+        const QJsonObject form{{"mainDescription", foodName},
+                               {"foodPortions", QJsonArray{QJsonObject{{"foodPortionDescription", portionName},
+                                                                       {"portionWeight", 1000}}}}};
+        const QString path = writeFile("Long.OrvelFood", QJsonDocument(form).toJson());
+        return OVFoodFile::read(path, m_context, error);
+    };
+
+    Error error;
+    OVFood* food = read(longest, longest, &error);
+    ASSERT_NE(food, nullptr) << error.description().toStdString();
+    EXPECT_EQ(food->mainDescription(), longest);
+    EXPECT_EQ(food->orderedFoodPortions().first()->portionDescription(), longest);
+    m_context->rollback();
+    const QList<qint64> counts = foodRecordCounts();
+
+    for (const auto& [foodName, portionName] : {std::pair{longest + 'a', QString("bowl")}, {"Soup", longest + 'a'}}) {
+        error = Error();
+        EXPECT_EQ(read(foodName, portionName, &error), nullptr);
+        EXPECT_EQ(error.code(), OVFoodFile::NameTooLongError);
+        EXPECT_EQ(error.localizedDescription(),
+                  "The food file holds a name longer than 4000 characters, more than a food or portion name may "
+                  "have.");
+        EXPECT_EQ(foodRecordCounts(), counts);
+    }
+}
+
+// Many portions, some without a code and some repeating one: every portion comes through, those without a code
+// get codes of their own above the store's highest, and a repeated code is given a new one.
+TEST_F(FoodFileTest, FoodWithManyPortionsKeepsEveryPortion)
+{
+    OVFood* existing = makeFood(3);
+    m_changes->disableLogging();
+    existing->addFoodPortionWithPortionDescription("cup", 200, 2000);
+    m_changes->enableLogging();
+    saveQuietly();
+
+    constexpr int portionCount = 3000;
+    QJsonArray portions;
+    for (int index = 0; index < portionCount; ++index) {
+        QJsonObject portion{{"foodPortionDescription", QStringLiteral("portion %1").arg(index)},
+                            {"portionWeight", (index + 1) * 1000},
+                            {"sequenceNumber", index}};
+        if (index % 3 == 0)
+            portion.insert("portionCode", index == 0 ? 7 : index / 3 + 10);
+        else if (index == portionCount - 1)
+            portion.insert("portionCode", 7);
+        portions.append(portion);
+    }
+    const QJsonObject form{{"mainDescription", "Buffet"}, {"foodPortions", portions}};
+    Error error;
+    OVFood* food = OVFoodFile::read(writeFile("Buffet.OrvelFood", QJsonDocument(form).toJson()), m_context, &error);
+    ASSERT_NE(food, nullptr) << error.description().toStdString();
+
+    const QList<OVFoodPortion*> ordered = food->orderedFoodPortions();
+    ASSERT_EQ(ordered.size(), portionCount);
+    QSet<qint64> codes;
+    for (int index = 0; index < portionCount; ++index) {
+        const OVFoodPortion* portion = ordered.at(index);
+        EXPECT_EQ(portion->portionDescription(), QStringLiteral("portion %1").arg(index));
+        EXPECT_EQ(portion->portionWeight(), float(index + 1));
+        if (index % 3 == 0)
+            EXPECT_EQ(portion->portionCode(), index == 0 ? 7 : index / 3 + 10);
+        else
+            EXPECT_GT(portion->portionCode(), 2000) << "portion " << index;
+        codes.insert(portion->portionCode());
+    }
+    EXPECT_EQ(codes.size(), portionCount);
+    EXPECT_EQ(pendingChanges(), QStringList{"0/8/4"});
+    ASSERT_TRUE(m_context->save());
+}
 
 TEST_F(FoodFileTest, FileThatCannotBeReadOrWrittenIsAnError)
 {

@@ -3,6 +3,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/StoreError.h"
 #include "support/LogCapture.h"
 #include "support/PresenterScope.h"
 #include "support/QtPrinters.h"
@@ -219,6 +220,59 @@ TEST_F(StoreStackTest, ADamagedStoreIsReportedOnceAndLeftAsItWas)
     stack->saveAction();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
+}
+
+// A store whose header is sound but one of whose pages is not opens without a word; the first read that reaches the
+// page tells the user, once, which file it is and what to do.
+TEST_F(StoreStackTest, DamageFoundByAFetchIsToldOnceNamingTheFile)
+{
+    {
+        QTemporaryDir scratch;
+        {
+            ScriptedPresenter quiet;
+            PresenterScope scope(quiet);
+            OVStoreStack stack({.applicationSupportRoot = scratch.path()});
+            for (int index = 0; index < 400; ++index)
+                OVSettings::putString(QStringLiteral("key %1").arg(index), QString(40, 'x'),
+                                      stack.managedObjectContext());
+            ASSERT_TRUE(stack.managedObjectContext()->save(nullptr));
+        }
+        QDir().mkpath(programFolder());
+        ASSERT_TRUE(QFile::copy(scratch.path() + "/Orvella 2.0/Orvella.orvelladata", storePath()));
+    }
+    qint64 pageSize = 0;
+    qint64 settingsRoot = 0;
+    {
+        SQLite::Database database(storePath().toStdString());
+        pageSize = database.execAndGet("PRAGMA page_size").getInt64();
+        settingsRoot = database
+                           .execAndGet("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND "
+                                       "name LIKE '%setting%' ORDER BY rootpage LIMIT 1")
+                           .getInt64();
+    }
+    ASSERT_GT(settingsRoot, 1);
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek((settingsRoot - 1) * pageSize));
+    file.write(QByteArray(int(pageSize), char(0xa5)));
+    file.close();
+
+    auto stack = makeStack(false);
+    ASSERT_NE(stack->managedObjectContext(), nullptr);
+    EXPECT_TRUE(m_presenter.errors().isEmpty());
+    EXPECT_TRUE(m_presenter.alerts().isEmpty());
+
+    EXPECT_EQ(OVSettings::getString("key 1"), std::nullopt);
+    ASSERT_EQ(m_presenter.alerts().size(), 1);
+    const Alert& alert = m_presenter.alerts().first().alert;
+    EXPECT_EQ(alert.messageText, "The journal file “" + storePath() + "” is damaged.");
+    EXPECT_EQ(alert.informativeText, StringTable::localizedString("OV_Store_Damaged_Info"));
+    EXPECT_EQ(alert.style, Alert::Style::Critical);
+
+    store::FetchRequest request(OVSettings::entityName);
+    Error error;
+    EXPECT_EQ(stack->managedObjectContext()->execute(request, &error), std::nullopt);
+    EXPECT_EQ(error.code(), store::StoreError::Damaged);
+    EXPECT_EQ(m_presenter.alerts().size(), 1);
 }
 
 TEST_F(StoreStackTest, SaveActionSavesOnlyWhenThereAreChanges)

@@ -18,6 +18,7 @@ public:
         NoSecretService = 1,
         AccessDenied,
         StoreFailed,
+        NoLoginCollection, // a secret service runs, but its keyring has no collection to keep passwords in
     };
 
     virtual ~CredentialStore() = default;

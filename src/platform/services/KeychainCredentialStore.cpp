@@ -1,9 +1,15 @@
 #include "platform/services/KeychainCredentialStore.h"
 
+#include "platform/foundation/StringTable.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QThread>
 
@@ -59,15 +65,49 @@ bool isSecretServiceMissing()
            !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
 }
 
+// New items go into the collection the alias "default" names (the login keyring); a keyring that was never
+// unlocked with a login password has none, and then only writing fails, with a text about a missing object.
+bool hasDefaultCollection()
+{
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    const QString servicePath = QStringLiteral("/org/freedesktop/secrets");
+    const QString serviceInterface = QStringLiteral("org.freedesktop.Secret.Service");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusReply<QDBusObjectPath> alias =
+        bus.call(QDBusMessage::createMethodCall(service, servicePath, serviceInterface, QStringLiteral("ReadAlias"))
+                 << QStringLiteral("default"));
+    if (!alias.isValid() || alias.value().path() == QStringLiteral("/"))
+        return false;
+    const QDBusReply<QDBusVariant> collections =
+        bus.call(QDBusMessage::createMethodCall(service, servicePath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                QStringLiteral("Get"))
+                 << serviceInterface << QStringLiteral("Collections"));
+    return collections.isValid() &&
+           qdbus_cast<QList<QDBusObjectPath>>(collections.value().variant()).contains(alias.value());
+}
+
+Error noSecretServiceError(const QString& reason)
+{
+    return Error(CredentialStore::errorDomain, CredentialStore::NoSecretService,
+                 QStringLiteral("No secret service is running, so Orvella cannot keep passwords."),
+                 {{QStringLiteral("reason"), reason}});
+}
+
+Error noLoginCollectionError(const QString& reason)
+{
+    return Error(CredentialStore::errorDomain, CredentialStore::NoLoginCollection,
+                 StringTable::localizedString(QStringLiteral("OV_Keychain_NoLoginCollection")),
+                 {{QStringLiteral("reason"), reason}});
+}
+
 Error keychainError(const QKeychain::Job& job)
 {
     const bool missing = job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented ||
                          (job.error() == QKeychain::OtherError && isSecretServiceMissing());
-    if (missing) {
-        return Error(CredentialStore::errorDomain, CredentialStore::NoSecretService,
-                     QStringLiteral("No secret service is running, so Orvella cannot keep passwords."),
-                     {{QStringLiteral("reason"), job.errorString()}});
-    }
+    if (missing)
+        return noSecretServiceError(job.errorString());
+    if (job.error() == QKeychain::OtherError && !hasDefaultCollection())
+        return noLoginCollectionError(job.errorString());
     switch (job.error()) {
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
@@ -142,10 +182,14 @@ bool KeychainCredentialStore::deletePassword(const QString& service, const QStri
     return deleted;
 }
 
-bool KeychainCredentialStore::isSecretServiceAvailable()
+std::optional<Error> KeychainCredentialStore::unavailability()
 {
+    if (isSecretServiceMissing())
+        return noSecretServiceError(QStringLiteral("org.freedesktop.secrets is not on the session bus"));
+    if (!hasDefaultCollection())
+        return noLoginCollectionError(QStringLiteral("the secret service has no default collection"));
     Error error;
     KeychainCredentialStore store;
     store.readPassword(QStringLiteral("de.brenwick.Orvella.probe"), QStringLiteral("probe"), &error);
-    return error.isNull();
+    return error.isNull() ? std::nullopt : std::optional<Error>(error);
 }

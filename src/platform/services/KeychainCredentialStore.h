@@ -14,6 +14,9 @@ public:
                                         Error* error = nullptr) override;
     bool deletePassword(const QString& service, const QString& account, Error* error = nullptr) override;
 
-    // Whether a secret service answers: reading an item that does not exist succeeds.
-    static bool isSecretServiceAvailable();
+    // Why no password can be kept, in the words storing one would fail with: no secret service, a keyring
+    // without the login collection that new passwords go into, or the error of reading an item that does not
+    // exist. Nothing when passwords can be kept.
+    static std::optional<Error> unavailability();
+    static bool isSecretServiceAvailable() { return !unavailability(); }
 };

@@ -5,6 +5,7 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreConnection.h"
 #include "platform/store/StoreCoordinator.h"
+#include "platform/store/StoreDamageReport.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/ValueComparison.h"
 
@@ -92,13 +93,15 @@ std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
         if (!stored)
             stored = m_context.loadRows(*m_entity, selectSql(QStringLiteral("t0.*"), pushDown), bindings);
     } catch (const SQLite::Exception& exception) {
+        m_context.m_coordinator.damageReport().note(exception, m_context.m_coordinator.storePath());
         const QString reason = QString::fromUtf8(exception.what());
-        StoreError::report(error,
-                           StoreError::make(StoreError::FetchFailed,
-                                            QStringLiteral("Records of %1 could not be read from the store "
-                                                           "“%2”: %3.")
-                                                .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
-                                            m_context.m_coordinator.storePath(), reason));
+        StoreError::report(
+            error,
+            StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
+                             QStringLiteral("Records of %1 could not be read from the store "
+                                            "“%2”: %3.")
+                                 .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
+                             m_context.m_coordinator.storePath(), reason));
         return std::nullopt;
     }
     QList<ManagedObject*> records = merged(*stored);
@@ -133,13 +136,15 @@ std::optional<int> ContextFetcher::count(Error* error)
             count = std::min<qint64>(count, m_request.fetchLimit);
         return int(count);
     } catch (const SQLite::Exception& exception) {
+        m_context.m_coordinator.damageReport().note(exception, m_context.m_coordinator.storePath());
         const QString reason = QString::fromUtf8(exception.what());
-        StoreError::report(error,
-                           StoreError::make(StoreError::FetchFailed,
-                                            QStringLiteral("Records of %1 could not be counted in the store "
-                                                           "“%2”: %3.")
-                                                .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
-                                            m_context.m_coordinator.storePath(), reason));
+        StoreError::report(
+            error,
+            StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
+                             QStringLiteral("Records of %1 could not be counted in the store "
+                                            "“%2”: %3.")
+                                 .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
+                             m_context.m_coordinator.storePath(), reason));
         return std::nullopt;
     }
 }

@@ -62,6 +62,7 @@ bool ContextSaver::save(Error* error)
     } catch (const SQLite::Exception& exception) {
         if (!sqlite3_get_autocommit(database.getHandle()))
             database.tryExec("ROLLBACK");
+        coordinator.damageReport().note(exception, coordinator.storePath());
         const QString reason = QString::fromUtf8(exception.what());
         StoreError::report(error, StoreError::make(StoreError::SaveFailed,
                                                    QStringLiteral("The changes could not be saved in the store "

@@ -152,6 +152,7 @@ ManagedObject* ObjectContext::objectForKey(const EntityLayout& entity, qint64 pr
         const QList<ManagedObject*> rows = loadRows(entity, entity.selectByKeySql(), {primaryKey});
         return rows.isEmpty() ? nullptr : rows.first();
     } catch (const SQLite::Exception& exception) {
+        m_coordinator.damageReport().note(exception, m_coordinator.storePath());
         qCWarning(contextLog) << "could not load a row of" << entity.name() << ":" << exception.what();
         return nullptr;
     }
@@ -238,6 +239,7 @@ void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
         try {
             stored = loadRows(*toMany.destination, toMany.membersSql, {owner.objectID().primaryKey()});
         } catch (const SQLite::Exception& exception) {
+            m_coordinator.damageReport().note(exception, m_coordinator.storePath());
             qCWarning(contextLog) << "could not load" << toMany.relationship->name << "of" << owner.m_layout->name()
                                   << ":" << exception.what();
         }

@@ -4,6 +4,7 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreCoordinator.h"
+#include "platform/store/StoreDamageReport.h"
 #include "platform/store/StoreError.h"
 
 #include <SQLiteCpp/Exception.h>
@@ -134,14 +135,16 @@ QString RelationshipPrefetcher::keysAsJson(const QList<qint64>& keys)
     return json;
 }
 
-void RelationshipPrefetcher::reportReadFailure(Error* error, const std::exception& exception) const
+void RelationshipPrefetcher::reportReadFailure(Error* error, const SQLite::Exception& exception) const
 {
     const QString path = m_context.coordinator().storePath();
+    m_context.coordinator().damageReport().note(exception, path);
     const QString reason = QString::fromUtf8(exception.what());
-    StoreError::report(error, StoreError::make(StoreError::FetchFailed,
-                                               QStringLiteral("%1 of %2 could not be read from the store “%3”: %4.")
-                                                   .arg(m_relationshipName, m_entity->name(), path, reason),
-                                               path, reason));
+    StoreError::report(
+        error, StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
+                                QStringLiteral("%1 of %2 could not be read from the store “%3”: %4.")
+                                    .arg(m_relationshipName, m_entity->name(), path, reason),
+                                path, reason));
 }
 
 } // namespace store

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include <exception>
+namespace SQLite {
+class Exception;
+}
 
 namespace store {
 
@@ -30,7 +32,7 @@ private:
     bool prefetchToOne(int slot, Error* error);
     bool prefetchToMany(int slot, Error* error);
     static QString keysAsJson(const QList<qint64>& keys);
-    void reportReadFailure(Error* error, const std::exception& exception) const;
+    void reportReadFailure(Error* error, const SQLite::Exception& exception) const;
 
     ObjectContext& m_context;
     const QString& m_relationshipName;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/store/ModelLayout.h"
 #include "platform/store/ObjectModel.h"
+#include "platform/store/StoreDamageReport.h"
 #include "platform/store/StoreMetadata.h"
 #include "platform/store/StoreOptions.h"
 
@@ -49,6 +50,8 @@ public:
     const QUuid& storeUUID() const { return m_metadata.storeUUID; }
     const StoreMetadata& metadata() const { return m_metadata; }
     bool isReadOnly() const { return m_options.readOnly; }
+    // Where the contexts on this coordinator report damage that SQLite finds in the store's pages.
+    StoreDamageReport& damageReport() const { return m_damageReport; }
 
     // The metadata of a store file, read without changing it; nullopt when there is no file or it is not a store.
     static std::optional<StoreMetadata> metadataForStore(const QString& path, Error* error = nullptr);
@@ -71,6 +74,7 @@ private:
     QString m_path;
     StoreOptions m_options;
     StoreMetadata m_metadata;
+    mutable StoreDamageReport m_damageReport;
 };
 
 } // namespace store

@@ -1,9 +1,13 @@
 #include "platform/services/KeychainCredentialStore.h"
 #include "CredentialStoreContract.h"
+#include "platform/foundation/StringTable.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMutex>
 #include <QStringList>
 
@@ -84,6 +88,53 @@ TEST_F(KeychainIntegrationTest, WorkersAndTheMainThreadShareTheStore)
     reader.join();
     EXPECT_EQ(readByWorker, QString("from a worker"));
     EXPECT_TRUE(m_store.deletePassword(service, "Admin"));
+}
+
+// run-with-secret-service.sh --without-login-collection starts a secret service whose keyring was never unlocked
+// with a login password: reading works there, storing cannot.
+class KeychainWithoutLoginCollectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("ORVELLA_KEYCHAIN_UNLOCK") != "no")
+            GTEST_SKIP() << "run-with-secret-service.sh --without-login-collection runs this test";
+    }
+
+    // Whether the text is in any file below the folders where a keyring or a plain-file fallback could keep it.
+    static bool isInAnyFile(const QByteArray& text)
+    {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            QDirIterator files(qEnvironmentVariable(variable), QDir::Files | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(KeychainWithoutLoginCollectionTest, TheCheckAndTheFailureSayThatTheLoginCollectionIsMissing)
+{
+    const QString expected = StringTable::localizedString("OV_Keychain_NoLoginCollection");
+    const std::optional<Error> unavailability = KeychainCredentialStore::unavailability();
+    ASSERT_TRUE(unavailability.has_value());
+    EXPECT_EQ(unavailability->code(), CredentialStore::NoLoginCollection);
+    EXPECT_EQ(unavailability->localizedDescription(), expected);
+    EXPECT_FALSE(KeychainCredentialStore::isSecretServiceAvailable());
+
+    KeychainCredentialStore store;
+    Error error;
+    EXPECT_FALSE(store.storePassword("de.brenwick.Orvella.test", "Admin", "never-kept-7f3a", &error));
+    EXPECT_EQ(error.domain(), CredentialStore::errorDomain);
+    EXPECT_EQ(error.code(), CredentialStore::NoLoginCollection) << error.description().toStdString();
+    EXPECT_EQ(error.localizedDescription(), expected);
+    EXPECT_FALSE(error.description().contains("never-kept-7f3a"));
+    EXPECT_EQ(store.readPassword("de.brenwick.Orvella.test", "Admin"), std::nullopt);
+    EXPECT_FALSE(isInAnyFile("never-kept-7f3a"));
 }
 
 // Where no secret service answers (the plain test run has no D-Bus session), the user gets a clear reason.

@@ -1,17 +1,30 @@
 #!/bin/sh
 # Runs the keychain integration tests of <test program> against a real gnome-keyring, in a D-Bus session of
 # their own so the user's keyring is never touched: the daemon gets a throw-away login keyring, unlocked
-# with a fixed password read from standard input.
+# with a fixed password read from standard input. With --without-login-collection the daemon starts without
+# any password, so its keyring has no login collection, and the tests for that case run instead.
 set -eu
+unlock=yes
+filter="KeychainIntegrationTest.*"
+if [ "${1:-}" = "--without-login-collection" ]; then
+    unlock=no
+    filter="KeychainWithoutLoginCollectionTest.*"
+    shift
+fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 <test program>" >&2
+    echo "usage: $0 [--without-login-collection] <test program>" >&2
     exit 2
 fi
 # gnome-keyring keeps its keyrings below XDG_DATA_HOME and its socket below XDG_RUNTIME_DIR.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/data" "$scratch/runtime"
-export XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" ORVELLA_SECRET_SERVICE_TEST=1
+mkdir -m 700 "$scratch/data" "$scratch/config" "$scratch/runtime"
+export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+export ORVELLA_SECRET_SERVICE_TEST=1 ORVELLA_KEYCHAIN_UNLOCK="$unlock"
 dbus-run-session -- sh -c '
-    printf %s orvella-test-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>"$XDG_RUNTIME_DIR/keyring.log"
-    exec "$0" --gtest_filter="KeychainIntegrationTest.*"' "$1"
+    if [ "$ORVELLA_KEYCHAIN_UNLOCK" = yes ]; then
+        printf %s orvella-test-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>"$XDG_RUNTIME_DIR/keyring.log"
+    else
+        gnome-keyring-daemon --start --components=secrets >/dev/null 2>"$XDG_RUNTIME_DIR/keyring.log"
+    fi
+    exec "$0" --gtest_filter="$1"' "$1" "$filter"
