@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {1, 40},
                      "Discarded 2 lines of “%1” with a wrong number of fields: lines 1, 40.",
                      "FoodPortion",
-                     38 + 5 + 4}, // the metric portions of the five foods and four millilitre portions
+                     45}, // the 38 portions left with the gram and millilitre portions
         GarbledInput{"ValuesOfOneFoodButNotAll",
                      "FNDDSNutVal.txt",
                      {2},
