@@ -77,7 +77,7 @@ std::optional<std::vector<OVDataImporter::BrandFood>> readBrandFoods(const QStri
                               "fruitSugar", "fat",     "saturatedAcids", "fibers",  "natrium"};
     RBTable table(QStringLiteral("brandFoods"), columns);
     table.setSeparator(QStringLiteral(";"));
-    if (!table.importContentsFromFile(path, error))
+    if (!table.importContentsFromFile(path, error, RBTable::LastLine::MustEndWithLineFeed))
         return std::nullopt;
     const auto number = [&table](int row, const QString& column) {
         return NumberParsing::leadingFloat(table.entryInRow(row, column).value_or(QString()));

@@ -32,7 +32,7 @@ public:
         QString countryListPath;
         // UTF-8 text with ";" between the fields and a header line, then one brand food per line:
         // group;product;energy;protein;carbs;enclosedSugar;fruitSugar;fat;saturatedAcids;fibers;natrium
-        // (per 100 g). Empty when the store gets no brand foods.
+        // (per 100 g). Its last line must end with a line feed. Empty when the store gets no brand foods.
         QString brandFoodListPath;
         QString brandWebsite;
     };

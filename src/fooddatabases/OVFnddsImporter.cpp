@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString mainFoodDescriptionsFile = QStringLiteral("MainFoodDesc.txt");
@@ -163,7 +165,8 @@ bool OVFnddsImporter::importFnddsFilesFromDirectory(Error* error)
         return false;
     const QSet<QString> foodCodes = foodCodesOfFoodFile();
     if (!checkFoodCodes(*m_foodPortions, foodPortionsFile, foodCodes, error) ||
-        !checkFoodCodes(*m_nutrientValues, nutrientValuesFile, foodCodes, error))
+        !checkFoodCodes(*m_nutrientValues, nutrientValuesFile, foodCodes, error) ||
+        !checkEveryFoodHasNutrientValues(error))
         return false;
 
     const OVBulkImportScope bulkImport(m_context);
@@ -182,7 +185,10 @@ std::optional<RBTable> OVFnddsImporter::readTable(const QString& fileName, const
 {
     RBTable table(tableName, columns);
     Error reason;
-    if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason)) {
+    // Lines with a wrong number of fields are left out and reported by the table; a file cut off in its last line
+    // is refused, since that line would be read as if it were whole.
+    if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason,
+                                      RBTable::LastLine::MustEndWithLineFeed)) {
         Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
         if (error)
             *error = reason;
@@ -256,6 +262,42 @@ bool OVFnddsImporter::checkFoodCodes(const RBTable& table, const QString& fileNa
         }
     }
     return true;
+}
+
+bool OVFnddsImporter::checkEveryFoodHasNutrientValues(Error* error) const
+{
+    const RBTable& values = *m_nutrientValues;
+    QList<int> keyColumns;
+    for (const QString& key : OVNutrientKeys::allKeys())
+        if (const int column = values.indexForColumn(key); column >= 0)
+            keyColumns.append(column);
+    const int foodCodeIndex = columnOf(values, foodCodeColumn);
+    QSet<QString> foodsWithValues;
+    for (int row = 0; row < values.numberOfRows(); ++row) {
+        const RBTable::Row& entries = values.entriesForRow(row);
+        if (std::any_of(keyColumns.begin(), keyColumns.end(),
+                        [&entries](int column) { return entries.at(column).has_value(); }))
+            foodsWithValues.insert(text(entries, foodCodeIndex));
+    }
+
+    const RBTable& foods = *m_mainFoodDescriptions;
+    const int foodFileCodeIndex = columnOf(foods, foodCodeColumn);
+    QStringList without;
+    for (int row = 0; row < foods.numberOfRows(); ++row) {
+        const QString foodCode = text(foods.entriesForRow(row), foodFileCodeIndex);
+        if (!foodsWithValues.contains(foodCode))
+            without.append(foodCode);
+    }
+    if (without.isEmpty())
+        return true;
+    const QString path = QDir(m_directoryPath).filePath(nutrientValuesFile);
+    return OVImportError::fail(
+        error, OVImportError::FoodWithoutNutrientValues,
+        QStringLiteral("The file “%1” has no nutrient value for %2 foods, the first of them the food code “%3”.")
+            .arg(path)
+            .arg(without.size())
+            .arg(without.first()),
+        {{QStringLiteral("path"), path}, {QStringLiteral("foodCode"), without.first()}});
 }
 
 store::ManagedObject* OVFnddsImporter::insert(const QString& entityName) const

@@ -22,14 +22,17 @@ class ObjectContext;
 // their main and additional descriptions, the nutrient catalogue, portion descriptions, portions with their weights
 // and the 44 nutrient values per 100 g of every food, and then each food's gram and millilitre portions. Foods are
 // made in the order of the food file. Every file is read and checked before the first record is inserted, so a
-// missing or unreadable file, text that is not UTF-8, or a portion or value row of a food the food file lacks ends
-// the import with an error and leaves the context as it was. Change logging and undo registration are off while
+// missing or unreadable file, text that is not UTF-8, a file whose last line is cut off, a portion or value row of a
+// food the food file lacks, or a food without any nutrient value ends the import with an error and leaves the
+// context as it was. Lines with a wrong number of fields are left out, and each file's count of them is logged as a
+// warning. Change logging and undo registration are off while
 // the records are inserted.
 class OVFnddsImporter
 {
 public:
     // False with *error filled (OVImportError or RBTable's reading errors) when the folder or a file is missing
-    // or unreadable, a file is not UTF-8 text, or a portion or value row names a food the food file lacks.
+    // or unreadable, a file is not UTF-8 text or ends in a line without line end, a portion or value row names a
+    // food the food file lacks, or a food has no nutrient value.
     static bool importFnddsFilesFromDirectory(const QString& directoryPath, store::ObjectContext* context,
                                               Error* error);
     // The folder of the US files that ship with the application, searched in the resource roots; empty when there
@@ -51,6 +54,8 @@ private:
     QSet<QString> foodCodesOfFoodFile() const;
     // False with the error when a row of the table names a food code that is not among `known`.
     bool checkFoodCodes(const RBTable& table, const QString& fileName, const QSet<QString>& known, Error* error) const;
+    // False with the error when a food of the food file has no value for any of the kept nutrients.
+    bool checkEveryFoodHasNutrientValues(Error* error) const;
 
     void importFoodsAndMainFoodDescriptions();
     void importAdditionalFoodDescriptions();

@@ -103,7 +103,7 @@ QHash<QString, int> RBTable::indexForColumnDictionaryFromColumns(const QStringLi
     return mapping;
 }
 
-bool RBTable::importContentsFromFile(const QString& path, Error* error)
+bool RBTable::importContentsFromFile(const QString& path, Error* error, LastLine lastLine)
 {
     Log::info(lcFoodDatabases, QStringLiteral("Importing entries from %1").arg(path));
 
@@ -124,21 +124,58 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error)
                         .arg(path)
                         .arg(badLine),
                     {{QStringLiteral("path"), path}, {QStringLiteral("line"), badLine}});
+    if (lastLine == LastLine::MustEndWithLineFeed && !text->isEmpty() && !text->endsWith(u'\n')) {
+        const int cutLine = static_cast<int>(text->count(u'\n')) + 1;
+        return fail(
+            error, LastLineCutOff,
+            QStringLiteral("The file “%1” is cut off: its last line, line %2, has no line end.").arg(path).arg(cutLine),
+            {{QStringLiteral("path"), path}, {QStringLiteral("line"), cutLine}});
+    }
 
     // Only the line feed ends a line: a carriage return before it stays in the line's last field.
     QString lineBuffer;
     int lineNumber = 0;
     int imported = 0;
+    m_discardedLineCount = 0;
+    m_firstDiscardedLines.clear();
     forEachPart(*text, u"\n", [&](QStringView line) {
-        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer);
+        bool discarded = false;
+        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer, &discarded);
+        if (discarded)
+            noteDiscardedLine(lineNumber);
         if (fields.empty())
             return;
         m_tableContents.push_back(std::move(fields));
         ++imported;
     });
 
+    logDiscardedLines(path);
     Log::info(lcFoodDatabases, QStringLiteral("\nImport successful. Imported %1 entries.").arg(imported));
     return true;
+}
+
+void RBTable::noteDiscardedLine(int lineNumber)
+{
+    ++m_discardedLineCount;
+    if (m_firstDiscardedLines.size() < namedDiscardedLineCount)
+        m_firstDiscardedLines.append(lineNumber);
+}
+
+void RBTable::logDiscardedLines(const QString& path) const
+{
+    if (m_discardedLineCount == 0)
+        return;
+    QStringList numbers;
+    for (const int line : m_firstDiscardedLines)
+        numbers.append(QString::number(line));
+    const int unnamed = m_discardedLineCount - static_cast<int>(m_firstDiscardedLines.size());
+    const QString more = unnamed > 0 ? QStringLiteral(" and %1 more").arg(unnamed) : QString();
+    const bool one = m_discardedLineCount == 1;
+    Log::warning(lcFoodDatabases, QStringLiteral("Discarded %1 %2 of “%3” with a wrong number of fields: %4 %5%6.")
+                                      .arg(m_discardedLineCount)
+                                      .arg(one ? QStringLiteral("line") : QStringLiteral("lines"), path,
+                                           one ? QStringLiteral("line") : QStringLiteral("lines"),
+                                           numbers.join(QStringLiteral(", ")), more));
 }
 
 RBTable::Row RBTable::entriesFromString(const QString& line) const
@@ -147,7 +184,7 @@ RBTable::Row RBTable::entriesFromString(const QString& line) const
     return fieldsOfLine(line, 0, lineBuffer);
 }
 
-RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer) const
+RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded) const
 {
     line = withoutTildes(line, lineBuffer);
     if (line.isEmpty())
@@ -172,9 +209,12 @@ RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& li
     });
     if (fieldCount != columnCount) {
         const QString where = lineNumber > 0 ? QStringLiteral("line %1").arg(lineNumber) : QStringLiteral("a line");
-        Log::warning(
+        // Each line is a diagnostic; importContentsFromFile() warns once with the count.
+        Log::info(
             lcFoodDatabases,
             QStringLiteral("Discarded %1: expected %2 fields, read %3.").arg(where).arg(columnCount).arg(fieldCount));
+        if (discarded)
+            *discarded = true;
         return {};
     }
     return row;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,7 +28,17 @@ public:
     {
         FileNotReadable = 1, // missing or unreadable; the user info holds the file under "path"
         InvalidText,         // not valid UTF-8; the user info holds "path" and the 1-based "line" of the first bad byte
+        LastLineCutOff,      // the last line has no line end; the user info holds "path" and its 1-based "line"
     };
+    // Whether importContentsFromFile() accepts a file whose last line has no line feed. A source file that was cut
+    // off while it was copied ends in the middle of a line, and its last row would be read as if it were whole.
+    enum class LastLine
+    {
+        MayLackLineEnd,
+        MustEndWithLineFeed,
+    };
+    // How many of the first discarded lines are named by number.
+    static constexpr int namedDiscardedLineCount = 5;
 
     // Columns are numbered in the order given; a name given twice keeps its later position, and the table then has
     // one column fewer than names given. An empty column list stops with an assertion.
@@ -45,10 +56,15 @@ public:
     void setSeparator(const QString& separator) { m_separator = separator; }
 
     // Appends every line of the UTF-8 text file at `path` that has one field per column, as a row; lines without
-    // fields (empty or only "~") are skipped, lines with the wrong number of fields are logged and skipped. False
-    // with *error filled (when given) when the file is missing, unreadable or not valid UTF-8; the table is then
-    // unchanged.
-    bool importContentsFromFile(const QString& path, Error* error);
+    // fields (empty or only "~") are skipped, lines with the wrong number of fields are skipped and counted, and
+    // their count with the first line numbers is logged as a warning at the end. False with *error filled (when
+    // given) when the file is missing, unreadable or not valid UTF-8, or, when `lastLine` requires it, its last line
+    // lacks a line feed; the table is then unchanged.
+    bool importContentsFromFile(const QString& path, Error* error, LastLine lastLine = LastLine::MayLackLineEnd);
+    // The lines the last importContentsFromFile() discarded for their number of fields: how many, and the 1-based
+    // numbers of the first namedDiscardedLineCount of them.
+    int discardedLineCount() const { return m_discardedLineCount; }
+    const QList<int>& firstDiscardedLines() const { return m_firstDiscardedLines; }
 
     int numberOfRows() const { return static_cast<int>(m_tableContents.size()); }
     int numberOfColumns() const { return static_cast<int>(m_columnToIndexMapping.size()); }
@@ -91,12 +107,17 @@ public:
 private:
     static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
     // `lineNumber` is 1-based, or 0 when the line does not come from a file. `lineBuffer` is scratch space that
-    // the caller may hand in again for the next line.
-    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer) const;
+    // the caller may hand in again for the next line. *discarded (when given) tells a line with the wrong number of
+    // fields from one without fields.
+    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded = nullptr) const;
+    void noteDiscardedLine(int lineNumber);
+    void logDiscardedLines(const QString& path) const;
     int indexForExistingColumn(const QString& column) const;
 
     QString m_name;
     QHash<QString, int> m_columnToIndexMapping;
     std::vector<Row> m_tableContents;
     QString m_separator = QStringLiteral("^");
+    int m_discardedLineCount = 0;
+    QList<int> m_firstDiscardedLines;
 };

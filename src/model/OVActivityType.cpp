@@ -84,7 +84,7 @@ qint64 OVActivityType::getNextActivityTypeId(store::ObjectContext* context)
 {
     store::FetchRequest request(entityName);
     request.predicate = store::Predicate::format(QStringLiteral("id != nil"));
-    request.sortDescriptors = {store::SortDescriptor(idKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{idKey, false}};
     request.fetchLimit = 1;
     Error error;
     const auto types = context->execute(request, &error);

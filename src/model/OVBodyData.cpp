@@ -41,8 +41,8 @@ OVBodyData* OVBodyData::getLastEnteredBodyDataForUser(const OVUser* user, store:
 {
     store::FetchRequest request(entityName);
     request.predicate = store::Predicate::format(QStringLiteral("user = %@ && weight != 0"), {record(user)});
-    request.sortDescriptors = {store::SortDescriptor(consumedOnDayKey, false),
-                               store::SortDescriptor(sequenceNumberKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{consumedOnDayKey, false},
+                               store::SortDescriptor{sequenceNumberKey, false}};
     request.fetchLimit = 1;
     return fetchOne(request, context);
 }

@@ -170,7 +170,7 @@ qint64 OVFood::nextCustomFoodCode(store::ObjectContext* context)
 {
     store::FetchRequest request(entityName);
     request.predicate = store::Predicate::format(QStringLiteral("foodCode < %d"), {highestCustomFoodCode});
-    request.sortDescriptors = {store::SortDescriptor(foodCodeKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{foodCodeKey, false}};
     request.fetchLimit = 1;
     const auto foods = context->execute(request);
     if (!foods || foods->isEmpty())
@@ -186,7 +186,7 @@ qint64 OVFood::nextCustomFoodCode()
 qint64 OVFood::getNextDefaultFoodId(store::ObjectContext* context)
 {
     store::FetchRequest request(entityName);
-    request.sortDescriptors = {store::SortDescriptor(foodCodeKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{foodCodeKey, false}};
     request.fetchLimit = 1;
     std::optional<QList<store::ManagedObject*>> foods;
     {

@@ -29,7 +29,7 @@ void replaceNullOrNegative(store::ManagedObject& record, const QString& key)
 qint64 OVFoodPortion::getNextDefaultFoodPortionId(store::ObjectContext* context)
 {
     store::FetchRequest request(OVFoodPortionDescription::entityName);
-    request.sortDescriptors = {store::SortDescriptor(portionCodeKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{portionCodeKey, false}};
     request.fetchLimit = 1;
     const auto descriptions = context->execute(request);
     if (!descriptions || descriptions->isEmpty() || descriptions->first()->value(portionCodeKey).isNull())

@@ -154,7 +154,7 @@ qint64 OVMeal::getMaxSequenceNumber(store::ObjectContext* context)
 {
     store::FetchRequest request(entityName);
     request.predicate = store::Predicate::format(QStringLiteral("sequenceNumber != nil"));
-    request.sortDescriptors = {store::SortDescriptor(sequenceNumberKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{sequenceNumberKey, false}};
     request.fetchLimit = 1;
     Error error;
     const auto meals = context->execute(request, &error);

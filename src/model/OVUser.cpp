@@ -81,7 +81,7 @@ qint64 OVUser::getNextUserId(store::ObjectContext* context)
 {
     store::FetchRequest request(entityName);
     request.predicate = store::Predicate::format(QStringLiteral("id != nil"));
-    request.sortDescriptors = {store::SortDescriptor(idKey, false)};
+    request.sortDescriptors = {store::SortDescriptor{idKey, false}};
     request.fetchLimit = 1;
     const auto users = context->execute(request);
     if (!users || users->isEmpty())

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -287,6 +288,19 @@ TEST_F(FnddsImporterTest, EdgeCasesOfCodesPortionTextsAndMissingValues)
         EXPECT_FLOAT_EQ(food(code)->nutrientValues()->nutrientValue("vitaminA"), 0) << code;
 }
 
+// Deletes the separators of the given 1-based lines, so that each is a single field: still UTF-8, but garbled.
+QString garbleLines(const QString& copy, const QString& fileName, const QList<int>& lines)
+{
+    QFile file(QDir(copy).filePath(fileName));
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    QList<QByteArray> content = file.readAll().split('\n');
+    for (const int line : lines)
+        content[line - 1].replace('^', "");
+    file.resize(0);
+    file.write(content.join('\n'));
+    return copy;
+}
+
 struct BrokenInput
 {
     const char* name;
@@ -308,6 +322,25 @@ QString appendLine(const QString& copy, const QString& fileName, const QByteArra
     EXPECT_TRUE(file.open(QIODevice::Append));
     file.write(line + '\n');
     return copy;
+}
+
+// Keeps the first `bytes` bytes of the file, as a copy that stopped early would.
+QString cutAfterBytes(const QString& copy, const QString& fileName, qint64 bytes)
+{
+    EXPECT_TRUE(QFile::resize(QDir(copy).filePath(fileName), bytes));
+    return copy;
+}
+
+// Keeps the file's first `lines` lines, each with its line end.
+QString cutAfterLines(const QString& copy, const QString& fileName, int lines)
+{
+    QFile file(QDir(copy).filePath(fileName));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    qint64 kept = 0;
+    for (int line = 0; line < lines; ++line)
+        kept += file.readLine().size();
+    file.close();
+    return cutAfterBytes(copy, fileName, kept);
 }
 
 TEST_P(FnddsBrokenInputTest, EndsWithAnErrorAndLeavesTheContextAsItWas)
@@ -333,35 +366,117 @@ TEST_P(FnddsBrokenInputTest, EndsWithAnErrorAndLeavesTheContextAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FnddsBrokenInputTest,
-    testing::Values(BrokenInput{"MissingFolder", [](const QString& copy) { return copy + "/none"; },
-                                OVImportError::FolderNotFound, "", "does not exist"},
-                    BrokenInput{"MissingFoodFile",
-                                [](const QString& copy) {
-                                    QFile::remove(copy + "/MainFoodDesc.txt");
-                                    return copy;
-                                },
-                                RBTable::FileNotReadable, "MainFoodDesc.txt", "could not be read"},
-                    BrokenInput{"MissingValueFile",
-                                [](const QString& copy) {
-                                    QFile::remove(copy + "/FNDDSNutVal.txt");
-                                    return copy;
-                                },
-                                RBTable::FileNotReadable, "FNDDSNutVal.txt", "could not be read"},
-                    BrokenInput{"ValueFileNotUtf8",
-                                [](const QString&) { return TestData::path("fooddatabases/us-fndds-bad-utf8"); },
-                                RBTable::InvalidText, "FNDDSNutVal.txt", "line 3"},
-                    BrokenInput{"PortionOfAnUnknownFood",
-                                [](const QString& copy) {
-                                    return appendLine(copy, "FoodWeights.txt",
-                                                      "99999999^0^1^10033^1/1/2000^12/31/2100^30^~~");
-                                },
-                                OVImportError::UnknownFoodCode, "FoodWeights.txt", "99999999"},
-                    BrokenInput{"ValueOfAnUnknownFood",
-                                [](const QString& copy) {
-                                    return appendLine(copy, "FNDDSNutVal.txt", "99999998^208^1/1/2000^12/31/2100^12");
-                                },
-                                OVImportError::UnknownFoodCode, "FNDDSNutVal.txt", "99999998"}),
+    testing::Values(
+        BrokenInput{"MissingFolder", [](const QString& copy) { return copy + "/none"; }, OVImportError::FolderNotFound,
+                    "", "does not exist"},
+        BrokenInput{"MissingFoodFile",
+                    [](const QString& copy) {
+                        QFile::remove(copy + "/MainFoodDesc.txt");
+                        return copy;
+                    },
+                    RBTable::FileNotReadable, "MainFoodDesc.txt", "could not be read"},
+        BrokenInput{"MissingValueFile",
+                    [](const QString& copy) {
+                        QFile::remove(copy + "/FNDDSNutVal.txt");
+                        return copy;
+                    },
+                    RBTable::FileNotReadable, "FNDDSNutVal.txt", "could not be read"},
+        BrokenInput{"ValueFileNotUtf8",
+                    [](const QString&) { return TestData::path("fooddatabases/us-fndds-bad-utf8"); },
+                    RBTable::InvalidText, "FNDDSNutVal.txt", "line 3"},
+        BrokenInput{"PortionOfAnUnknownFood",
+                    [](const QString& copy) {
+                        return appendLine(copy, "FoodWeights.txt", "99999999^0^1^10033^1/1/2000^12/31/2100^30^~~");
+                    },
+                    OVImportError::UnknownFoodCode, "FoodWeights.txt", "99999999"},
+        BrokenInput{"ValueOfAnUnknownFood",
+                    [](const QString& copy) {
+                        return appendLine(copy, "FNDDSNutVal.txt", "99999998^208^1/1/2000^12/31/2100^12");
+                    },
+                    OVImportError::UnknownFoodCode, "FNDDSNutVal.txt", "99999998"},
+        BrokenInput{"FoodFileCutInItsLastLine",
+                    [](const QString& copy) {
+                        return cutAfterBytes(copy, "MainFoodDesc.txt",
+                                             QFileInfo(copy + "/MainFoodDesc.txt").size() - 12);
+                    },
+                    RBTable::LastLineCutOff, "MainFoodDesc.txt", "line 5, has no line end"},
+        BrokenInput{"PortionFileCutInItsThirdLine",
+                    [](const QString& copy) { return cutAfterBytes(copy, "FoodWeights.txt", 100); },
+                    RBTable::LastLineCutOff, "FoodWeights.txt", "line 3, has no line end"},
+        BrokenInput{"ValueFileCutInItsFirstLine",
+                    [](const QString& copy) { return cutAfterBytes(copy, "FNDDSNutVal.txt", 9); },
+                    RBTable::LastLineCutOff, "FNDDSNutVal.txt", "line 1, has no line end"},
+        // Cut after the values of three of the five foods, at a line end.
+        BrokenInput{"ValueFileCutBetweenFoods",
+                    [](const QString& copy) { return cutAfterLines(copy, "FNDDSNutVal.txt", 109); },
+                    OVImportError::FoodWithoutNutrientValues, "FNDDSNutVal.txt",
+                    "no nutrient value for 2 foods, the first of them the food code “10014400”"},
+        BrokenInput{"ValueFileEmpty", [](const QString& copy) { return cutAfterBytes(copy, "FNDDSNutVal.txt", 0); },
+                    OVImportError::FoodWithoutNutrientValues, "FNDDSNutVal.txt", "no nutrient value for 5 foods"},
+        // The portions of a food whose food line lost its separators name a food the file lacks.
+        BrokenInput{"FoodLineGarbled", [](const QString& copy) { return garbleLines(copy, "MainFoodDesc.txt", {2}); },
+                    OVImportError::UnknownFoodCode, "FoodWeights.txt", "10011124"}),
     [](const testing::TestParamInfo<BrokenInput>& info) { return std::string(info.param.name); });
+
+struct GarbledInput
+{
+    const char* name;
+    const char* file;
+    QList<int> lines;
+    // The warning with "%1" for the file.
+    const char* report;
+    const char* entity;
+    qsizetype recordsLeft;
+
+    friend void PrintTo(const GarbledInput& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class FnddsGarbledInputTest : public FnddsImporterTest, public testing::WithParamInterface<GarbledInput>
+{};
+
+TEST_P(FnddsGarbledInputTest, BuildsWithoutTheLinesAndReportsThem)
+{
+    const GarbledInput& input = GetParam();
+    const QString copy = QDir(m_folder.path()).filePath("copy");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : inputFiles)
+        ASSERT_TRUE(QFile::copy(QDir(fixture("us-fndds-sample")).filePath(name), QDir(copy).filePath(name)));
+    garbleLines(copy, input.file, input.lines);
+
+    LogCapture log;
+    Error error;
+    ASSERT_TRUE(import(copy, &error)) << error.localizedDescription().toStdString();
+
+    const QString report = QString::fromUtf8(input.report).arg(QDir(copy).filePath(input.file));
+    const auto warnings = log.entries();
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&report](const LogCapture::Entry& entry) {
+        return entry.level == QtWarningMsg && entry.line == report;
+    })) << report.toStdString();
+    EXPECT_EQ(fetchAll(input.entity).size(), input.recordsLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FnddsGarbledInputTest,
+    testing::Values(
+        GarbledInput{"NutrientDescriptions",
+                     "NutDesc.txt",
+                     {3, 5, 7, 9, 11, 13, 15},
+                     "Discarded 7 lines of “%1” with a wrong number of fields: lines 3, 5, 7, 9, 11 and 2 more.",
+                     "NutrientDescription",
+                     37},
+        GarbledInput{"Portions",
+                     "FoodWeights.txt",
+                     {1, 40},
+                     "Discarded 2 lines of “%1” with a wrong number of fields: lines 1, 40.",
+                     "FoodPortion",
+                     45}, // the 38 portions left with the gram and millilitre portions
+        GarbledInput{"ValuesOfOneFoodButNotAll",
+                     "FNDDSNutVal.txt",
+                     {2},
+                     "Discarded 1 line of “%1” with a wrong number of fields: line 2.",
+                     "NutrientValues",
+                     5}),
+    [](const testing::TestParamInfo<GarbledInput>& info) { return std::string(info.param.name); });
 
 TEST(FnddsShippedInputFolderTest, HoldsTheSixFiles)
 {

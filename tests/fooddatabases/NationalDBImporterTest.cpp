@@ -219,7 +219,7 @@ protected:
     {
         store::FetchRequest request(entityName);
         if (!sortKey.isEmpty())
-            request.sortDescriptors = {store::SortDescriptor(sortKey, true)};
+            request.sortDescriptors = {store::SortDescriptor{sortKey, true}};
         return context.execute(request).value_or(QList<store::ManagedObject*>());
     }
 

@@ -53,6 +53,10 @@ struct ReadCase
     int columnCount;
     Rows rows;
     QStringList discarded;
+    // The warning after the lines, with "%1" for the file; empty when nothing was discarded.
+    const char* summary = "";
+    QList<int> firstDiscardedLines = {};
+    int discardedLineCount = 0;
 
     friend void PrintTo(const ReadCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
@@ -73,49 +77,74 @@ TEST_P(RBTableReadTest, AppendsTheLinesThatHaveOneFieldPerColumn)
 
     EXPECT_TRUE(error.isNull());
     EXPECT_EQ(rowsOf(table), c.rows);
-    EXPECT_EQ(log.lines(), readingLog(path, c.discarded, static_cast<int>(c.rows.size())));
+    const QStringList summary = *c.summary ? QStringList{QString::fromUtf8(c.summary).arg(path)} : QStringList{};
+    EXPECT_EQ(log.lines(), readingLog(path, c.discarded + summary, static_cast<int>(c.rows.size())));
+    EXPECT_EQ(table.discardedLineCount(), c.discardedLineCount);
+    EXPECT_EQ(table.firstDiscardedLines(), c.firstDiscardedLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RBTableReadTest,
-    testing::Values(ReadCase{"FinalLineFeedGivesNoExtraRow",
-                             "TrailingLineFeed.txt",
-                             "^",
-                             3,
-                             Rows{{"a", "b", "c"}, {"Müsli", "2", "3"}},
-                             {}},
-                    ReadCase{"BlankLinesAndMissingFinalLineFeed",
-                             "BlankLines.txt",
-                             "^",
-                             3,
-                             Rows{{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}},
-                             {}},
-                    ReadCase{"TildesAreDeletedAndTildeOnlyLinesSkipped",
-                             "Tildes.txt",
-                             "^",
-                             3,
-                             Rows{{"a", "b", "c"}, {"1", "", "3"}},
-                             {}},
-                    // The carriage return stays in the last field, so a blank CRLF line has one field.
-                    ReadCase{"CarriageReturnsStayInTheLastField",
-                             "CrlfLines.txt",
-                             "^",
-                             3,
-                             Rows{{"a", "b", "c\r"}, {"1", "2", "3\r"}},
-                             {"Discarded line 2: expected 3 fields, read 1."}},
-                    ReadCase{"EmptyMiddleFieldIsKept",
-                             "Semicolons.txt",
-                             ";",
-                             3,
-                             Rows{{"1", "", "2"}, {"3", "", "4"}},
-                             {"Discarded line 2: expected 3 fields, read 4."}},
-                    ReadCase{"WrongFieldCountSkipsOnlyThatLine",
-                             "Semicolons.txt",
-                             ";",
-                             4,
-                             Rows{{"5", "6", "7", "8"}},
-                             {"Discarded line 1: expected 4 fields, read 3.",
-                              "Discarded line 3: expected 4 fields, read 3."}}),
+    testing::Values(
+        ReadCase{"FinalLineFeedGivesNoExtraRow",
+                 "TrailingLineFeed.txt",
+                 "^",
+                 3,
+                 Rows{{"a", "b", "c"}, {"Müsli", "2", "3"}},
+                 {}},
+        ReadCase{"BlankLinesAndMissingFinalLineFeed",
+                 "BlankLines.txt",
+                 "^",
+                 3,
+                 Rows{{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}},
+                 {}},
+        ReadCase{"TildesAreDeletedAndTildeOnlyLinesSkipped",
+                 "Tildes.txt",
+                 "^",
+                 3,
+                 Rows{{"a", "b", "c"}, {"1", "", "3"}},
+                 {}},
+        // The carriage return stays in the last field, so a blank CRLF line has one field.
+        ReadCase{"CarriageReturnsStayInTheLastField",
+                 "CrlfLines.txt",
+                 "^",
+                 3,
+                 Rows{{"a", "b", "c\r"}, {"1", "2", "3\r"}},
+                 {"Discarded line 2: expected 3 fields, read 1."},
+                 "Discarded 1 line of “%1” with a wrong number of fields: line 2.",
+                 {2},
+                 1},
+        ReadCase{"EmptyMiddleFieldIsKept",
+                 "Semicolons.txt",
+                 ";",
+                 3,
+                 Rows{{"1", "", "2"}, {"3", "", "4"}},
+                 {"Discarded line 2: expected 3 fields, read 4."},
+                 "Discarded 1 line of “%1” with a wrong number of fields: line 2.",
+                 {2},
+                 1},
+        ReadCase{"WrongFieldCountSkipsOnlyThatLine",
+                 "Semicolons.txt",
+                 ";",
+                 4,
+                 Rows{{"5", "6", "7", "8"}},
+                 {"Discarded line 1: expected 4 fields, read 3.", "Discarded line 3: expected 4 fields, read 3."},
+                 "Discarded 2 lines of “%1” with a wrong number of fields: lines 1, 3.",
+                 {1, 3},
+                 2},
+        // A garbled file: only the first few discarded lines are named.
+        ReadCase{"ManyDiscardedLinesNameTheFirstFive",
+                 "GarbledLines.txt",
+                 "^",
+                 3,
+                 Rows{{"a", "b", "c"}, {"1", "2", "3"}},
+                 {"Discarded line 2: expected 3 fields, read 2.", "Discarded line 3: expected 3 fields, read 4.",
+                  "Discarded line 4: expected 3 fields, read 1.", "Discarded line 6: expected 3 fields, read 2.",
+                  "Discarded line 7: expected 3 fields, read 2.", "Discarded line 8: expected 3 fields, read 5.",
+                  "Discarded line 9: expected 3 fields, read 2."},
+                 "Discarded 7 lines of “%1” with a wrong number of fields: lines 2, 3, 4, 6, 7 and 2 more.",
+                 {2, 3, 4, 6, 7},
+                 7}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(RBTableReadingTest, AppendsToTheRowsAlreadyThere)
@@ -138,6 +167,7 @@ struct FailedReadCase
     RBTable::ReadError code;
     QString messagePart; // besides the path
     QVariantMap userInfo;
+    RBTable::LastLine lastLine = RBTable::LastLine::MayLackLineEnd;
 
     friend void PrintTo(const FailedReadCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
@@ -153,7 +183,7 @@ TEST_P(RBTableFailedReadTest, NamesTheFileAndLeavesTheTableUnchanged)
 
     LogCapture log;
     Error error;
-    EXPECT_FALSE(table.importContentsFromFile(c.path, &error));
+    EXPECT_FALSE(table.importContentsFromFile(c.path, &error, c.lastLine));
 
     EXPECT_EQ(error.domain(), QStringLiteral("Orvella"));
     EXPECT_EQ(error.code(), c.code);
@@ -162,7 +192,7 @@ TEST_P(RBTableFailedReadTest, NamesTheFileAndLeavesTheTableUnchanged)
     EXPECT_EQ(error.userInfo(), c.userInfo);
     EXPECT_EQ(rowsOf(table), (Rows{{"x", "y", "z"}}));
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Importing entries from ") + c.path});
-    EXPECT_FALSE(table.importContentsFromFile(c.path, nullptr)); // no error wanted
+    EXPECT_FALSE(table.importContentsFromFile(c.path, nullptr, c.lastLine)); // no error wanted
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedReadCase{"MissingFile", fixture("Missing.txt"), RBTable::FileNotReadable, "could not be read",
                                    QVariantMap{{"path", fixture("Missing.txt")}}},
                     FailedReadCase{"Folder", fixture(""), RBTable::FileNotReadable, "could not be read",
-                                   QVariantMap{{"path", fixture("")}}}),
+                                   QVariantMap{{"path", fixture("")}}},
+                    FailedReadCase{"LastLineCutOff", fixture("BlankLines.txt"), RBTable::LastLineCutOff,
+                                   "line 6, has no line end",
+                                   QVariantMap{{"path", fixture("BlankLines.txt")}, {"line", 6}},
+                                   RBTable::LastLine::MustEndWithLineFeed}),
     [](const testing::TestParamInfo<FailedReadCase>& info) { return std::string(info.param.name); });
 
 TEST(RBTableReadingTest, ReadingConstructorReadsTheFileWithTheDefaultSeparator)

@@ -1,0 +1,8 @@
+#include "FuzzLog.h"
+
+#include <QLoggingCategory>
+
+void FuzzLog::silence()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orvella.*=false"));
+}
