@@ -22,6 +22,12 @@ TEST(BottomLeftGeometryTest, MapsRectanglesAndPointsBetweenTheTwoOrigins)
     EXPECT_EQ(BottomLeftGeometry::fromQt(BottomLeftGeometry::toQt(rect, 50), 50), rect);
 }
 
+TEST(BottomLeftGeometryTest, TextStandsOnItsPointWithItsBaselineADescentHigher)
+{
+    // In a view 100 high a text at y 20 has its line's bottom at Qt's 80 and its baseline 3 above.
+    EXPECT_EQ(BottomLeftGeometry::textBaseline(QPointF(10, 20), 3, 100), QPointF(10, 77));
+}
+
 // Renders a black-to-white gradient over a square image at a device pixel ratio and reads the grey level at a
 // logical point.
 class GradientImage
@@ -87,12 +93,23 @@ TEST(AngledGradientStopsTest, StopsOutsideTheRangeAreClampedNotDropped)
     EXPECT_LT(image.greyAt(0, 20), 20);
 }
 
+TEST(AngledGradientStopsTest, TwoStopsAtOneLocationMakeAHardEdge)
+{
+    // Qt keeps only the last of two stops at 0.5: the left half would fade from black to white.
+    const GradientImage image(0, 1, {{0, Qt::black}, {0.5, Qt::black}, {0.5, Qt::white}, {1, Qt::white}});
+    EXPECT_LT(image.greyAt(18, 20), 20);
+    EXPECT_GT(image.greyAt(21, 20), 235);
+}
+
 TEST(NamedColorsTest, GreysAndComponentsAreFractions)
 {
     EXPECT_EQ(NamedColors::white(0.2).red(), 51);
     EXPECT_EQ(NamedColors::lightGray().red(), 170);
     EXPECT_EQ(NamedColors::darkGray().green(), 85);
     EXPECT_EQ(NamedColors::rgb(0.24, 0.65, 0.86, 0.5), QColor::fromRgbF(0.24f, 0.65f, 0.86f, 0.5f));
+    // Hue 120 degrees at full saturation and brightness is pure green.
+    EXPECT_EQ(NamedColors::hsb(120.0 / 360, 1, 1).toRgb(), QColor(0, 255, 0));
+    EXPECT_EQ(NamedColors::hsb(0, 0, 0.5, 0.25).toRgb(), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.25f));
 }
 
 class ShadowTest : public testing::TestWithParam<qreal>
