@@ -1,4 +1,4 @@
-#include "ChartBandPrinters.h"
+#include "ChartPrinters.h"
 #include "reports/OVActivitiesChartContent.h"
 #include "support/QtPrinters.h"
 

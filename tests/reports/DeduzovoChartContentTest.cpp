@@ -1,4 +1,4 @@
-#include "ChartBandPrinters.h"
+#include "ChartPrinters.h"
 #include "reports/OVDeduzovoChartContent.h"
 #include "support/QtPrinters.h"
 
@@ -26,13 +26,6 @@ MATCHER(BandNear, "")
     const OVChartBand& expected = std::get<1>(arg);
     return actual.color == expected.color && std::abs(actual.from - expected.from) < 1e-5 &&
            std::abs(actual.to - expected.to) < 1e-5;
-}
-
-void PrintTo(const OVDeduzovoChartContent::Label& label, std::ostream* out)
-{
-    *out << label.title.toStdString() << " (";
-    PrintTo(label.swatch, out);
-    *out << ") \"" << label.subtitle1.toStdString() << "\" \"" << label.subtitle2.toStdString() << '"';
 }
 
 struct BarCase
