@@ -6,7 +6,8 @@ class OVJournalSelection;
 class OVUserManager;
 
 // Turns changes of what the main window shows into refreshes: another day or an announced meal rebuilds the
-// journal; another current user rebuilds it and retitles the window. Observing starts when the hub is made.
+// journal; another current user rebuilds it and retitles the window; another energy goal of the current user
+// redraws the calorie-credit gauge. Observing starts when the hub is made.
 class OVObserverHub : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
         virtual ~Targets() = default;
         virtual void updateConsumedFoodsFilterPredicate() = 0;
         virtual void updateWindowTitle() = 0;
+        virtual void updateActivitiesChartView() = 0;
     };
 
     OVObserverHub(OVJournalSelection& selection, OVUserManager& users, Targets& targets, QObject* parent = nullptr);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class OVDayEnergyBand;
 class OVFoodActionsBar;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
@@ -11,7 +12,8 @@ class OVFoodsTableView;
 class QStackedWidget;
 
 // The main window and what it holds: the search field at the top right, the journal or in its place the food
-// list of the search, and the food actions at the bottom. Closing it asks first.
+// list of the search, the food actions under it, and the band with the day's energy along the bottom. Closing it
+// asks first.
 class OVMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     QWidget* foodsView() const { return m_foodsView; }
     OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
     OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
+    OVDayEnergyBand* dayEnergyBand() const { return m_dayEnergyBand; }
 
     bool showsFoodsView() const;
     void showFoodsView();
@@ -48,4 +51,5 @@ private:
     QWidget* m_foodsView = nullptr;
     OVFoodsTableView* m_foodsTableView = nullptr;
     OVFoodActionsBar* m_foodActionsBar = nullptr;
+    OVDayEnergyBand* m_dayEnergyBand = nullptr;
 };
