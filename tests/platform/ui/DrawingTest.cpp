@@ -1,5 +1,7 @@
 #include "platform/ui/AngledGradient.h"
 #include "platform/ui/BottomLeftGeometry.h"
+#include "platform/ui/CachedPicture.h"
+#include "platform/ui/DeviceLayer.h"
 #include "platform/ui/NamedColors.h"
 #include "platform/ui/Shadow.h"
 
@@ -7,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <ostream>
 
@@ -157,5 +160,79 @@ TEST_P(ShadowTest, BlurSpreadsTheShadowBeyondItsEdge)
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ShadowTest, testing::Values(1.0, 2.0),
                          [](const auto& info) { return info.param > 1 ? "AtRatio2" : "AtRatio1"; });
+
+// Paints a cached square, half a point off the pixel grid, and counts how often the square is painted anew.
+class CachedSquare
+{
+public:
+    QImage paint(qreal ratio, const QVariantList& key, const QTransform& transform = {})
+    {
+        QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
+        m_picture.draw(painter, QRectF(5, 5, 20, 20), key, [this](QPainter& target) {
+            ++paintings;
+            target.fillRect(QRectF(5.5, 5.5, 10, 10), Qt::blue);
+        });
+        return image;
+    }
+
+    static QImage paintDirectly(qreal ratio)
+    {
+        QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(5.5, 5.5, 10, 10), Qt::blue);
+        return image;
+    }
+
+    int paintings = 0;
+
+private:
+    CachedPicture m_picture;
+};
+
+TEST(CachedPictureTest, PaintsAsTheDrawingWouldAndAnewOnlyWhenKeyTransformOrRatioChange)
+{
+    CachedSquare square;
+    EXPECT_EQ(square.paint(2, {1}), CachedSquare::paintDirectly(2)) << "crisp at the device's ratio";
+    EXPECT_EQ(square.paint(2, {1}), CachedSquare::paintDirectly(2)) << "the kept picture";
+    EXPECT_EQ(square.paintings, 1);
+    square.paint(2, {2});
+    EXPECT_EQ(square.paintings, 2) << "another key";
+    EXPECT_EQ(square.paint(1, {2}), CachedSquare::paintDirectly(1));
+    EXPECT_EQ(square.paintings, 3) << "another ratio";
+    square.paint(1, {2}, QTransform::fromTranslate(3, 0));
+    EXPECT_EQ(square.paintings, 4) << "another transform";
+}
+
+// Notes the pixel ratio a drawing sees while the widget paints.
+class RatioRecordingWidget : public QWidget
+{
+public:
+    qreal seenRatio = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        seenRatio = DeviceLayer::devicePixelRatio(painter);
+    }
+};
+
+TEST(DeviceLayerTest, AWidgetRenderedIntoAnImagePaintsAtTheImagesRatio)
+{
+    RatioRecordingWidget widget;
+    widget.resize(10, 10);
+    QImage image(QSize(10, 10) * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    widget.render(&image);
+    EXPECT_EQ(widget.seenRatio, 2);
+}
 
 } // namespace
