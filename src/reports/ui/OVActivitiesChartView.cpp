@@ -44,7 +44,7 @@ void OVActivitiesChartView::draw(QPainter& painter, const QRectF& rect) const
     fillBar(painter, canvas, m_content.barDistributionBands());
     const QRectF bounds = barBounds(canvas);
     drawVerticalLine(painter, canvas, bounds.center().x(), bounds.y());
-    finishShape(painter, bar(canvas));
+    finishBar(painter, canvas);
     drawMarker(painter, canvas);
     drawLabelRows(painter, canvas);
     painter.restore();

@@ -130,7 +130,7 @@ void OVDeduzovoChartView::drawRect(QPainter& painter) const
     const QSizeF canvas = size();
     fillBar(painter, canvas, m_content.barDistributionBands());
     drawSeparators(painter, canvas);
-    finishShape(painter, bar(canvas));
+    finishBar(painter, canvas);
     if (drawsLabels())
         drawLabels(painter, canvas);
     if (m_drawTotalDeduzovo)
@@ -146,27 +146,45 @@ void OVDeduzovoChartView::drawSeparators(QPainter& painter, const QSizeF& canvas
 
 void OVDeduzovoChartView::drawLabels(QPainter& painter, const QSizeF& canvas) const
 {
-    const qreal step = labelSpacing * (canvas.width() - 2 * barCornerRadius());
     const QList<OVDeduzovoChartContent::Label> labels = m_content.labels();
-    qreal x = barCornerRadius();
-    for (const OVDeduzovoChartContent::Label& label : labels) {
-        drawLabelAt(painter, canvas, QPointF(x, labelRowY), label);
-        x += step;
+    const qreal step = labelSpacing * (canvas.width() - 2 * barCornerRadius());
+    QList<QPointF> points;
+    QList<QRectF> swatches;
+    QRectF swatchArea;
+    QVariantList swatchKey{shininess()};
+    for (qsizetype index = 0; index < labels.size(); ++index) {
+        points.append(QPointF(barCornerRadius() + index * step, labelRowY));
+        swatches.append(
+            BottomLeftGeometry::toQt(QRectF(points.last(), QSizeF(swatchSize, swatchSize)), canvas.height()));
+        swatchArea |= swatches.last();
+        swatchKey.append(swatches.last());
     }
+
+    // The swatches stay where they are whatever they show: their shadows, borders and gloss are kept.
+    const Shadow shadow = barShadow();
+    m_swatchShadows.draw(painter, shadow.reach(swatchArea), swatchKey, [&](QPainter& target) {
+        for (const QRectF& swatch : swatches)
+            shadow.drawUnder(target, swatch, [&swatch](QPainter& under) { under.fillRect(swatch, Qt::black); });
+    });
+    for (qsizetype index = 0; index < labels.size(); ++index)
+        painter.fillRect(swatches.at(index), color(labels.at(index).swatch));
+    m_swatchFinish.draw(painter, finishReach(swatchArea), swatchKey, [&](QPainter& target) {
+        for (const QRectF& swatch : swatches) {
+            QPainterPath square;
+            square.addRect(swatch);
+            finishShape(target, square);
+        }
+    });
+
+    for (qsizetype index = 0; index < labels.size(); ++index)
+        drawLabelTexts(painter, canvas, points.at(index), labels.at(index));
     // Under the last label, the remaining energy's.
-    const qreal remainingX = barCornerRadius() + (labels.size() - 1) * step;
-    drawText(painter, canvas, QPointF(remainingX, 0), m_content.goalText(), systemFont(11), m_titleColor);
+    drawText(painter, canvas, QPointF(points.last().x(), 0), m_content.goalText(), systemFont(11), m_titleColor);
 }
 
-void OVDeduzovoChartView::drawLabelAt(QPainter& painter, const QSizeF& canvas, const QPointF& point,
-                                      const OVDeduzovoChartContent::Label& label) const
+void OVDeduzovoChartView::drawLabelTexts(QPainter& painter, const QSizeF& canvas, const QPointF& point,
+                                         const OVDeduzovoChartContent::Label& label) const
 {
-    const QRectF swatch = BottomLeftGeometry::toQt(QRectF(point, QSizeF(swatchSize, swatchSize)), canvas.height());
-    barShadow().draw(painter, swatch, [&](QPainter& target) { target.fillRect(swatch, color(label.swatch)); });
-    QPainterPath square;
-    square.addRect(swatch);
-    finishShape(painter, square);
-
     const qreal textX = point.x() + labelTextIndent;
     if (!label.title.isEmpty())
         drawText(painter, canvas, QPointF(textX, point.y() - titleDrop), label.title, systemFont(13, true),

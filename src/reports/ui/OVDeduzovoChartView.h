@@ -60,8 +60,8 @@ protected:
 private:
     void drawSeparators(QPainter& painter, const QSizeF& canvas) const;
     void drawLabels(QPainter& painter, const QSizeF& canvas) const;
-    void drawLabelAt(QPainter& painter, const QSizeF& canvas, const QPointF& point,
-                     const OVDeduzovoChartContent::Label& label) const;
+    void drawLabelTexts(QPainter& painter, const QSizeF& canvas, const QPointF& point,
+                        const OVDeduzovoChartContent::Label& label) const;
     void drawTotal(QPainter& painter, const QSizeF& canvas) const;
 
     OVDeduzovoChartContent m_content;
@@ -72,4 +72,6 @@ private:
     QColor m_titleColor;
     qreal m_totalDeduzovoLabelMaxWidth = -1;
     bool m_drawTotalDeduzovo = true;
+    mutable CachedPicture m_swatchShadows;
+    mutable CachedPicture m_swatchFinish;
 };

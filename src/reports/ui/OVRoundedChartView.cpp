@@ -109,17 +109,33 @@ void OVRoundedChartView::fillBar(QPainter& painter, const QSizeF& canvas, const 
 {
     const QPainterPath shape = bar(canvas);
     const QRectF bounds = shape.boundingRect();
-    barShadow().draw(painter, bounds, [&](QPainter& target) {
-        target.save();
-        target.setClipPath(shape, Qt::IntersectClip);
-        for (const OVChartBand& band : bands) {
-            if (!(band.to > band.from))
-                continue;
-            const qreal left = bounds.left() + band.from * bounds.width();
-            target.fillRect(QRectF(left, bounds.top(), bounds.right() - left, bounds.height()), color(band.color));
-        }
-        target.restore();
+    const Shadow shadow = barShadow();
+    m_barShadow.draw(painter, shadow.reach(bounds), {bounds, m_barCornerRadius}, [&](QPainter& target) {
+        shadow.drawUnder(target, bounds, [&shape](QPainter& under) { under.fillPath(shape, Qt::black); });
     });
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    for (const OVChartBand& band : bands) {
+        if (!(band.to > band.from))
+            continue;
+        const qreal left = bounds.left() + band.from * bounds.width();
+        painter.fillRect(QRectF(left, bounds.top(), bounds.right() - left, bounds.height()), color(band.color));
+    }
+    painter.restore();
+}
+
+void OVRoundedChartView::finishBar(QPainter& painter, const QSizeF& canvas) const
+{
+    const QPainterPath shape = bar(canvas);
+    const QRectF bounds = shape.boundingRect();
+    m_barFinish.draw(painter, finishReach(bounds), {bounds, m_barCornerRadius, m_shininess},
+                     [&](QPainter& target) { finishShape(target, shape); });
+}
+
+QRectF OVRoundedChartView::finishReach(const QRectF& bounds)
+{
+    // Half the border's width, and a pixel of antialiasing.
+    return bounds.adjusted(-1.5, -1.5, 1.5, 1.5);
 }
 
 void OVRoundedChartView::finishShape(QPainter& painter, const QPainterPath& shape) const

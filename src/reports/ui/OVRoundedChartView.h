@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CachedPicture.h"
 #include "reports/OVChartBand.h"
 
 #include <QColor>
@@ -54,11 +55,15 @@ protected:
 
     // The colour of that name; the base knows the empty and the overrun colours.
     virtual QColor color(OVChartColor name) const;
-    // Fills the bar with the bands under its shadow; a band runs from its left end to the bar's right end, and
+    // Fills the bar with the bands over its shadow; a band runs from its left end to the bar's right end, and
     // the next one covers it from its own left end on, so neighbours meet without a seam.
     void fillBar(QPainter& painter, const QSizeF& canvas, const OVChartBands& bands) const;
+    // The border and the gloss over the bar.
+    void finishBar(QPainter& painter, const QSizeF& canvas) const;
     // The border and the gloss over a shape.
     void finishShape(QPainter& painter, const QPainterPath& shape) const;
+    // Where the border and the gloss of a shape in `bounds` paint.
+    static QRectF finishReach(const QRectF& bounds);
     // A vertical line in the border colour from (x, y) up by the bar's height, without antialiasing.
     void drawVerticalLine(QPainter& painter, const QSizeF& canvas, qreal x, qreal y) const;
     // Text standing on a point given from the canvas's bottom-left corner, upright.
@@ -74,4 +79,8 @@ private:
     qreal m_shininess = 0.25;
     QColor m_nilColor;
     QColor m_overflowColor;
+    // The bar's outline stays from one drawing to the next, and with it its shadow, border and gloss: they are
+    // kept, and painted anew only when the bar's shape or the device change.
+    mutable CachedPicture m_barShadow;
+    mutable CachedPicture m_barFinish;
 };

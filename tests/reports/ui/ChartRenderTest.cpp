@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <ostream>
 
 namespace {
 
@@ -20,11 +19,6 @@ constexpr qreal nearTheTop = 5;
 constexpr qreal justAboveTheMiddle = 12.6;
 constexpr qreal justBelowTheMiddle = 13.4;
 constexpr qreal nearTheBottom = 21;
-
-void PrintTo(const QColor& color, std::ostream* out)
-{
-    *out << color.name(QColor::HexArgb).toStdString();
-}
 
 // Whether two colours differ by at most `tolerance` in every component.
 testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 8)
