@@ -13,8 +13,6 @@ class OVActivitiesChartView : public OVRoundedChartView
 public:
     explicit OVActivitiesChartView(QWidget* parent = nullptr);
 
-    const OVActivitiesChartContent& content() const { return m_content; }
-
     float consumedDeduzovo() const { return m_content.consumedDeduzovo(); }
     void setConsumedDeduzovo(float kcal) { m_content.setConsumedDeduzovo(kcal); }
     float burnedDeduzovo() const { return m_content.burnedDeduzovo(); }

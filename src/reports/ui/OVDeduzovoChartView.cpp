@@ -98,11 +98,6 @@ void OVDeduzovoChartView::setFatColor(const QColor& color)
     update();
 }
 
-QColor OVDeduzovoChartView::barFillColor() const
-{
-    return color(m_content.barFillColor());
-}
-
 QRectF OVDeduzovoChartView::barBounds(const QSizeF& canvas) const
 {
     const qreal width = canvas.width() - barLeftMargin - barRightMargin - (m_drawTotalDeduzovo ? totalWidth : 0);

@@ -17,8 +17,6 @@ public:
     // The goal starts as the default energy goal of the user defaults.
     explicit OVDeduzovoChartView(QWidget* parent = nullptr);
 
-    const OVDeduzovoChartContent& content() const { return m_content; }
-
     float totalDeduzovo() const { return m_content.totalDeduzovo(); }
     void setTotalDeduzovo(float kcal);
     float totalProtein() const { return m_content.totalProtein(); }
@@ -50,7 +48,6 @@ public:
     bool drawTotalDeduzovo() const { return m_drawTotalDeduzovo; }
     void setDrawTotalDeduzovo(bool draw) { m_drawTotalDeduzovo = draw; }
 
-    QColor barFillColor() const override;
     QRectF barBounds(const QSizeF& canvas) const override;
 
 protected:

@@ -41,11 +41,6 @@ void OVRoundedChartView::setDrawsLabels(bool drawsLabels)
     update();
 }
 
-QColor OVRoundedChartView::barFillColor() const
-{
-    return m_nilColor;
-}
-
 QColor OVRoundedChartView::barBorderColor()
 {
     return NamedColors::white(0, 0.2);

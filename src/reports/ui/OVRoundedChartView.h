@@ -36,7 +36,6 @@ public:
     QColor overflowColor() const { return m_overflowColor; }
     void setOverflowColor(const QColor& color) { m_overflowColor = color; }
 
-    virtual QColor barFillColor() const;
     static QColor barBorderColor();
     static Shadow barShadow();
     AngledGradient barOverlayGradient() const;
