@@ -17,6 +17,7 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::selectToday,
         &OVLaunchSteps::setupMeals,
         &OVLaunchSteps::importFoodDatabaseWhenEmpty,
+        &OVLaunchSteps::bindDeduzovoGoal,
         &OVLaunchSteps::startSaving,
         &OVLaunchSteps::showHelpBubble,
         &OVLaunchSteps::updateWindowTitle,

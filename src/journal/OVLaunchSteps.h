@@ -29,6 +29,8 @@ public:
     virtual void setupMeals() = 0;
     // Builds the US food databank when the store holds no food.
     virtual void importFoodDatabaseWhenEmpty() = 0;
+    // Makes the energy bar follow the current user's energy goal.
+    virtual void bindDeduzovoGoal() = 0;
     // Starts the 10-second save timer.
     virtual void startSaving() = 0;
     virtual void showHelpBubble() = 0;

@@ -13,6 +13,8 @@ OVObserverHub::OVObserverHub(OVJournalSelection& selection, OVUserManager& users
     connect(&selection, &OVJournalSelection::selectedDayChanged, this, rebuildJournal);
     connect(&selection, &OVJournalSelection::selectedMealChanged, this, rebuildJournal);
     connect(&users, &OVUserManager::currentUserChanged, this, &OVObserverHub::currentUserChanged);
+    connect(&users, &OVUserManager::currentUserEnergyGoalChanged, this,
+            [this] { m_targets.updateActivitiesChartView(); });
 }
 
 void OVObserverHub::currentUserChanged()

@@ -6,6 +6,7 @@
 #include "model/OVNutrientDescription.h"
 #include "model/OVUser.h"
 #include "model/Utils.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace {
 
@@ -57,8 +58,12 @@ void OVNutrientUserGoals::didChangeValueForKey(const QString& key)
     store::ManagedObject::didChangeValueForKey(key);
     if (key != goalValueKey)
         return;
-    if (nutrientKey() == QLatin1String("energy"))
+    if (nutrientKey() == QLatin1String("energy")) {
         logUserUpdate();
+        NotificationCenter::defaultCenter().postNotification(
+            energyGoalChangedNotification, nullptr,
+            {{QStringLiteral("goal"), QVariant::fromValue<store::ManagedObject*>(this)}});
+    }
     if (OVNutrientDescription* row = nutrientDescription())
         row->goalValueDidChange();
 }

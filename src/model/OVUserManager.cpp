@@ -1,9 +1,11 @@
 #include "model/OVUserManager.h"
 
 #include "model/EntityIdUtil.h"
+#include "model/OVNutrientUserGoals.h"
 #include "model/OVSettings.h"
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
@@ -32,6 +34,14 @@ OVUserManager::OVUserManager(store::ObjectContext* context, QObject* parent)
     , m_context(context)
 {
     setupCurrentUser();
+    NotificationCenter::defaultCenter().addObserver(
+        OVNutrientUserGoals::energyGoalChangedNotification, this, [this](const Notification& notification) {
+            const auto* goal = static_cast<const OVNutrientUserGoals*>(
+                notification.userInfo.value(QStringLiteral("goal")).value<store::ManagedObject*>());
+            // A goal of another context (a worker's) is none of the main window's business until it is merged.
+            if (goal && goal->context() == m_context && goal->user() == currentUser())
+                emit currentUserEnergyGoalChanged();
+        });
 }
 
 OVUserManager::~OVUserManager()
@@ -79,6 +89,7 @@ void OVUserManager::setCurrentUser(OVUser* user)
         return;
     m_currentUser = store::ObjectHandle(user);
     emit currentUserChanged();
+    emit currentUserEnergyGoalChanged();
 }
 
 void OVUserManager::saveCurrentUser() const

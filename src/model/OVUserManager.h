@@ -45,6 +45,9 @@ public:
 
 signals:
     void currentUserChanged();
+    // The current user's energy goal value may be another: there is another current user, or the goal of the
+    // current one (in the manager's context) was changed.
+    void currentUserEnergyGoalChanged();
 
 private:
     store::ObjectContext* m_context;

@@ -11,6 +11,7 @@
 #include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVDateSheet.h"
+#include "journal/ui/OVDayEnergyBand.h"
 #include "journal/ui/OVDaySelectionControl.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
@@ -28,6 +29,7 @@
 #include "model/OVDateUtil.h"
 #include "model/OVFood.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientUserGoals.h"
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
@@ -43,7 +45,12 @@
 #include "platform/services/OwnCard.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/Predicate.h"
 #include "platform/store/UndoManager.h"
+#include "reports/OVActivitiesAnalyzer.h"
+#include "reports/OVConsumedEnergyTotals.h"
+#include "reports/ui/OVActivitiesChartView.h"
+#include "reports/ui/OVDeduzovoChartView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -188,6 +195,12 @@ void OVAppController::loadMainWindow()
         [this](const QString& searchString) { setSearchString(searchString); });
     m_foodController = std::make_unique<OVFoodController>(*m_foodList);
     connect(m_foodList.get(), &OVFoodListController::foodActionRequested, this, &OVAppController::runFoodAction);
+    const auto updateEnergyCharts = [this] {
+        updateDeduzovoChartView();
+        updateActivitiesChartView();
+    };
+    connect(m_journal.get(), &OVJournalController::journalRebuilt, this, updateEnergyCharts);
+    connect(m_journal.get(), &OVJournalController::consumedFoodsEdited, this, updateEnergyCharts);
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
@@ -264,6 +277,13 @@ void OVAppController::importFoodDatabaseWhenEmpty()
 {
     if (foodDatabaseEmpty())
         importFnddsFiles();
+}
+
+void OVAppController::bindDeduzovoGoal()
+{
+    const auto followGoal = [this] { deduzovoChartView()->setDeduzovoGoal(currentEnergyGoalValue()); };
+    followGoal();
+    connect(m_userManager.get(), &OVUserManager::currentUserEnergyGoalChanged, this, followGoal);
 }
 
 void OVAppController::startSaving()
@@ -358,6 +378,27 @@ void OVAppController::updateConsumedFoodsFilterPredicate()
     m_journal->updateConsumedFoodsFilterPredicate();
 }
 
+void OVAppController::updateDeduzovoChartView()
+{
+    // The window may be going: a closing amount editor still hands in its amount.
+    if (OVDeduzovoChartView* bar = deduzovoChartView())
+        bar->setTotals(OVConsumedEnergyTotals::sumOf(m_journal->allConsumedFoods()));
+}
+
+void OVAppController::updateActivitiesChartView()
+{
+    OVActivitiesChartView* gauge = activitiesChartView();
+    if (!gauge)
+        return;
+    gauge->setConsumedDeduzovo(deduzovoChartView()->totalDeduzovo());
+    gauge->setBurnedDeduzovo(OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(
+        store::Predicate::format(QStringLiteral("(consumedOnDay = %@) && (user = %@)"),
+                                 {selectedDay(), QVariant::fromValue<store::ManagedObject*>(currentUser())})));
+    gauge->setDeduzovoCredit(OVActivitiesAnalyzer::getDeduzovoCredit(gauge->consumedDeduzovo(), gauge->burnedDeduzovo(),
+                                                                     currentEnergyGoalValue()));
+    gauge->update();
+}
+
 void OVAppController::insertDefaultMeals()
 {
     OVMeal::insertDefaultMeals(managedObjectContext());
@@ -436,6 +477,16 @@ OVFoodsTableView* OVAppController::foodsTableView() const
 OVFoodActionsBar* OVAppController::foodActionsBar() const
 {
     return m_mainWindow ? m_mainWindow->foodActionsBar() : nullptr;
+}
+
+OVDeduzovoChartView* OVAppController::deduzovoChartView() const
+{
+    return m_mainWindow ? m_mainWindow->dayEnergyBand()->deduzovoChartView() : nullptr;
+}
+
+OVActivitiesChartView* OVAppController::activitiesChartView() const
+{
+    return m_mainWindow ? m_mainWindow->dayEnergyBand()->activitiesChartView() : nullptr;
 }
 
 AttachedPopover* OVAppController::addFoodsHelpBubble() const
@@ -610,6 +661,13 @@ void OVAppController::approveTermination()
     m_terminationApproved = true;
     stopSaving();
     emit terminationApproved();
+}
+
+float OVAppController::currentEnergyGoalValue() const
+{
+    const OVUser* user = currentUser();
+    const OVNutrientUserGoals* goal = user ? user->energyGoal() : nullptr;
+    return goal ? static_cast<float>(goal->goalValue()) : 0;
 }
 
 int OVAppController::countInStore(const QString& entityName)

@@ -15,12 +15,14 @@
 #include <memory>
 
 class AttachedPopover;
+class OVActivitiesChartView;
 class Error;
 class OVAccountPreferenceObserver;
 class OVCalendarView;
 class OVChangesManager;
 class OVConsumedFood;
 class OVDateSheet;
+class OVDeduzovoChartView;
 class OVFirstRunPopovers;
 class OVFood;
 class OVFoodActionsBar;
@@ -99,6 +101,9 @@ public:
     OVFoodsTableView* foodsTableView() const;
     OVFoodsTableModel* foodsModel() const { return m_foodsModel.get(); }
     OVFoodActionsBar* foodActionsBar() const;
+    // The day's energy bar and calorie-credit gauge along the bottom of the main window.
+    OVDeduzovoChartView* deduzovoChartView() const;
+    OVActivitiesChartView* activitiesChartView() const;
     // The food editor, which the food actions open.
     OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
@@ -156,6 +161,11 @@ public:
     void setupUserFirstTime() override;
     void updateWindowTitle() override;
     void updateConsumedFoodsFilterPredicate() override;
+    // The energy bar shows the totals of the journal's consumed foods of its last rebuild.
+    void updateDeduzovoChartView();
+    // The gauge shows the energy bar's total, the energy burned on the selected day and the credit they leave of
+    // the current user's energy goal.
+    void updateActivitiesChartView() override;
     void insertDefaultMeals();
     bool foodDatabaseEmpty();
     void importFnddsFiles();
@@ -197,6 +207,7 @@ private:
     void selectToday() override;
     void setupMeals() override;
     void importFoodDatabaseWhenEmpty() override;
+    void bindDeduzovoGoal() override;
     void showHelpBubble() override;
     void registerNotifications() override;
     void expandJournal() override;
@@ -214,6 +225,8 @@ private:
     void commitDataRequest(QSessionManager& manager);
     void approveTermination();
     int countInStore(const QString& entityName);
+    // 0 for a user without an energy goal, and without a user.
+    float currentEnergyGoalValue() const;
 
     QString m_foodDatabaseFolder;
     OVStoreStack m_storeStack;

@@ -1,6 +1,7 @@
 #include "journal/ui/OVMainWindow.h"
 
 #include "journal/OVFoodsTableModel.h"
+#include "journal/ui/OVDayEnergyBand.h"
 #include "journal/ui/OVDaySelectionControl.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodsSearchField.h"
@@ -53,7 +54,16 @@ OVMainWindow::OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel)
     actionsRow->addWidget(m_foodActionsBar);
     actionsRow->addStretch();
     layout->addLayout(actionsRow);
-    setCentralWidget(content);
+
+    // The band runs from edge to edge of the window.
+    m_dayEnergyBand = new OVDayEnergyBand;
+    auto* central = new QWidget;
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(content, 1);
+    centralLayout->addWidget(m_dayEnergyBand);
+    setCentralWidget(central);
 }
 
 QWidget* OVMainWindow::makeFoodsView(OVFoodsTableModel* foodsModel)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class OVDaySelectionControl;
+class OVDayEnergyBand;
 class OVFoodActionsBar;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
@@ -12,8 +13,8 @@ class OVFoodsTableView;
 class QStackedWidget;
 
 // The main window and what it holds: the selected date's control at the top, the search field at the top right,
-// the journal or in its place the food list of the search, and the food actions at the bottom. Closing it asks
-// first.
+// the journal or in its place the food list of the search, the food actions under it, and the band with the day's
+// energy along the bottom. Closing it asks first.
 class OVMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     OVFoodsTableView* foodsTableView() const { return m_foodsTableView; }
     OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
     OVDaySelectionControl* daySelectionControl() const { return m_daySelectionControl; }
+    OVDayEnergyBand* dayEnergyBand() const { return m_dayEnergyBand; }
 
     bool showsFoodsView() const;
     void showFoodsView();
@@ -52,4 +54,5 @@ private:
     OVFoodsTableView* m_foodsTableView = nullptr;
     OVFoodActionsBar* m_foodActionsBar = nullptr;
     OVDaySelectionControl* m_daySelectionControl = nullptr;
+    OVDayEnergyBand* m_dayEnergyBand = nullptr;
 };

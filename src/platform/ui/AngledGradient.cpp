@@ -8,7 +8,7 @@
 #include <cmath>
 
 AngledGradient::AngledGradient(QGradientStops stops, qreal angleDegrees)
-    : m_stops(clampedStops(std::move(stops)))
+    : m_stops(hardEdgedStops(clampedStops(std::move(stops))))
     , m_angleDegrees(angleDegrees)
 {}
 
@@ -16,6 +16,23 @@ QGradientStops AngledGradient::clampedStops(QGradientStops stops)
 {
     for (QGradientStop& stop : stops)
         stop.first = std::clamp(stop.first, 0.0, 1.0);
+    return stops;
+}
+
+QGradientStops AngledGradient::hardEdgedStops(QGradientStops stops)
+{
+    // Far below a device pixel, yet apart for Qt's table of gradient colours.
+    constexpr qreal hairsBreadth = 1e-6;
+    for (qsizetype index = 1; index < stops.size(); ++index) {
+        QGradientStop& previous = stops[index - 1];
+        QGradientStop& stop = stops[index];
+        if (stop.first != previous.first)
+            continue;
+        if (stop.first > 0)
+            previous.first -= hairsBreadth;
+        else
+            stop.first += hairsBreadth;
+    }
     return stops;
 }
 

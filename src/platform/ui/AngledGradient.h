@@ -18,6 +18,9 @@ public:
 
     // Stops outside 0 to 1 are clamped (Qt would drop them).
     static QGradientStops clampedStops(QGradientStops stops);
+    // Two stops at one location make a hard edge from the first colour to the second. Qt keeps only the last stop
+    // of a location, so the first is moved a hair's breadth before it (after it at location 0).
+    static QGradientStops hardEdgedStops(QGradientStops stops);
 
     QLinearGradient over(const QRectF& bounds) const;
     void fill(QPainter& painter, const QRectF& rect) const;

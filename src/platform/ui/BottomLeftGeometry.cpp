@@ -9,3 +9,8 @@ QRectF BottomLeftGeometry::toQt(const QRectF& rect, qreal viewHeight)
 {
     return {rect.x(), viewHeight - rect.y() - rect.height(), rect.width(), rect.height()};
 }
+
+QPointF BottomLeftGeometry::textBaseline(const QPointF& point, qreal descent, qreal viewHeight)
+{
+    return toQt(point + QPointF(0, descent), viewHeight);
+}

@@ -12,4 +12,7 @@ public:
     static QRectF toQt(const QRectF& rect, qreal viewHeight);
     static QPointF fromQt(const QPointF& point, qreal viewHeight) { return toQt(point, viewHeight); }
     static QRectF fromQt(const QRectF& rect, qreal viewHeight) { return toQt(rect, viewHeight); }
+    // A text drawn at a point stands on it: the point is the lower-left corner of the text's line, whose baseline
+    // lies `descent` higher. Gives that baseline's start in Qt's coordinates, where QPainter draws the text upright.
+    static QPointF textBaseline(const QPointF& point, qreal descent, qreal viewHeight);
 };

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/ui/DeviceLayer.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
 
 #include <functional>
 
-class QImage;
 class QPainter;
 
 // A drop shadow under what a drawing paints: its shape in the shadow's colour, moved by the offset (given as on a
@@ -21,11 +22,15 @@ public:
     // Paints the shadow of the drawing, then the drawing itself. The drawing must stay inside `area` (in the
     // painter's coordinates); it is rendered at the device's pixel ratio, so the shadow stays crisp.
     void draw(QPainter& painter, const QRectF& area, const Drawing& drawing) const;
-
-    // Blurs an image's pixels in place: three box blurs approach a Gaussian of the radius (in pixels).
-    static void blur(QImage& image, qreal radiusInPixels);
+    // The shadow alone.
+    void drawUnder(QPainter& painter, const QRectF& area, const Drawing& drawing) const;
+    // What the shadow may cover of a drawing in `area`, for a painter that does not shrink.
+    QRectF reach(const QRectF& area) const;
 
 private:
+    // Around the drawing, where the blur spreads it.
+    qreal blurMargin() const;
+
     QPointF m_offset;
     qreal m_blurRadius;
     QColor m_color;

@@ -54,6 +54,7 @@ public:
     void selectToday() override { steps.append("selectToday"); }
     void setupMeals() override { steps.append("setupMeals"); }
     void importFoodDatabaseWhenEmpty() override { steps.append("importFoodDatabaseWhenEmpty"); }
+    void bindDeduzovoGoal() override { steps.append("bindDeduzovoGoal"); }
     void startSaving() override { steps.append("startSaving"); }
     void showHelpBubble() override { steps.append("showHelpBubble"); }
     void updateWindowTitle() override { steps.append("updateWindowTitle"); }
@@ -68,12 +69,26 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
 {
     RecordingLaunchSteps recorder;
     OVLaunchSequence::run(recorder);
-    EXPECT_EQ(recorder.steps,
-              QStringList({"openStore", "setupCurrentUser", "loadMainWindow", "setupUserFirstTime", "setFirstWeekday",
-                           "makeMainWindowMain", "importActivityTypes", "observeOwnState", "selectToday", "setupMeals",
-                           "importFoodDatabaseWhenEmpty", "startSaving", "showHelpBubble", "updateWindowTitle",
-                           "registerNotifications", "expandJournal", "addObserverForUserDefaults", "showAdvertisement",
-                           "forgetLaunchEdits"}));
+    EXPECT_EQ(recorder.steps, QStringList({"openStore",
+                                           "setupCurrentUser",
+                                           "loadMainWindow",
+                                           "setupUserFirstTime",
+                                           "setFirstWeekday",
+                                           "makeMainWindowMain",
+                                           "importActivityTypes",
+                                           "observeOwnState",
+                                           "selectToday",
+                                           "setupMeals",
+                                           "importFoodDatabaseWhenEmpty",
+                                           "bindDeduzovoGoal",
+                                           "startSaving",
+                                           "showHelpBubble",
+                                           "updateWindowTitle",
+                                           "registerNotifications",
+                                           "expandJournal",
+                                           "addObserverForUserDefaults",
+                                           "showAdvertisement",
+                                           "forgetLaunchEdits"}));
 }
 
 OVHelpBubbleView* helpBubbleContent(OVAppController& controller)

@@ -2,11 +2,13 @@
 
 #include "journal/OVJournalSelection.h"
 #include "journal/OVObserverHub.h"
+#include "model/OVNutrientUserGoals.h"
 #include "model/OVStoreStack.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "support/ManualClock.h"
 #include "support/QtPrinters.h"
@@ -27,6 +29,7 @@ public:
 
     void updateConsumedFoodsFilterPredicate() override { refreshes.append("journal"); }
     void updateWindowTitle() override { refreshes.append("title"); }
+    void updateActivitiesChartView() override { refreshes.append("gauge"); }
 };
 
 struct HubCase
@@ -40,6 +43,17 @@ struct HubCase
 
 const QDateTime morning(QDate(2024, 3, 5), QTime(8, 30));
 
+// The user who is not the current one.
+OVUser* otherUser(OVUserManager& users, store::ObjectContext* context)
+{
+    const QList<store::ManagedObject*> all = context->execute(store::FetchRequest(OVUser::entityName)).value();
+    for (store::ManagedObject* user : all) {
+        if (user != users.currentUser())
+            return static_cast<OVUser*>(user);
+    }
+    return nullptr;
+}
+
 class AppObserverHubTest : public testing::TestWithParam<HubCase>
 {
 protected:
@@ -49,8 +63,15 @@ protected:
         UserDefaults::setStandardUserDefaultsFile(m_root.filePath("defaults.conf"));
         OVStoreStack::setShared(&m_stack);
         m_context = m_stack.managedObjectContext();
-        OVUserManager::insertAdministrator(m_context);
-        OVUser::insertNewUserIntoMOC(m_context);
+        // Without a nutrient catalogue the users get their goals here: energy and protein.
+        for (OVUser* user : {OVUserManager::insertAdministrator(m_context), OVUser::insertNewUserIntoMOC(m_context)}) {
+            for (const char* key : {"energy", "protein"}) {
+                store::ManagedObject* goal = m_context->insertObject(OVNutrientUserGoals::entityName);
+                goal->setPrimitiveValue("nutrientKey", QString::fromLatin1(key));
+                goal->setPrimitiveValue("goalValue", 2000.0);
+                goal->setPrimitiveValue("user", QVariant::fromValue<store::ManagedObject*>(user));
+            }
+        }
         m_users = std::make_unique<OVUserManager>(m_context);
         ASSERT_NE(m_users->currentUser(), nullptr);
         m_selection.setSelectedDate(morning);
@@ -96,12 +117,30 @@ INSTANTIATE_TEST_SUITE_P(
                             {"journal"}},
                     HubCase{"AnotherUser",
                             [](OVJournalSelection&, OVUserManager& users, store::ObjectContext* context) {
-                                users.setCurrentUser(OVUser::findUserWithId(2, context));
+                                users.setCurrentUser(otherUser(users, context));
                             },
-                            {"journal", "title"}},
+                            {"journal", "title", "gauge"}},
                     HubCase{"TheSameUserAgain",
                             [](OVJournalSelection&, OVUserManager& users, store::ObjectContext* context) {
                                 users.setCurrentUser(OVUser::findUserWithId(1, context));
+                            },
+                            {}},
+                    HubCase{"TheCurrentUsersEnergyGoal",
+                            [](OVJournalSelection&, OVUserManager& users, store::ObjectContext*) {
+                                users.currentUser()->energyGoal()->setGoalValue(1800);
+                            },
+                            {"gauge"}},
+                    HubCase{"AnotherUsersEnergyGoal",
+                            [](OVJournalSelection&, OVUserManager& users, store::ObjectContext* context) {
+                                otherUser(users, context)->energyGoal()->setGoalValue(1800);
+                            },
+                            {}},
+                    HubCase{"AnotherGoalOfTheCurrentUser",
+                            [](OVJournalSelection&, OVUserManager& users, store::ObjectContext*) {
+                                for (OVNutrientUserGoals* goal : users.currentUser()->goals()) {
+                                    if (goal != users.currentUser()->energyGoal())
+                                        goal->setGoalValue(goal->goalValue() + 1);
+                                }
                             },
                             {}}),
     [](const testing::TestParamInfo<HubCase>& info) { return info.param.name; });

@@ -1,5 +1,7 @@
 #include "platform/ui/AngledGradient.h"
 #include "platform/ui/BottomLeftGeometry.h"
+#include "platform/ui/CachedPicture.h"
+#include "platform/ui/DeviceLayer.h"
 #include "platform/ui/NamedColors.h"
 #include "platform/ui/Shadow.h"
 
@@ -7,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <ostream>
 
@@ -20,6 +23,12 @@ TEST(BottomLeftGeometryTest, MapsRectanglesAndPointsBetweenTheTwoOrigins)
     EXPECT_EQ(BottomLeftGeometry::toQt(QPointF(3, 25), 100), QPointF(3, 75));
     const QRectF rect(7, 12, 40, 9);
     EXPECT_EQ(BottomLeftGeometry::fromQt(BottomLeftGeometry::toQt(rect, 50), 50), rect);
+}
+
+TEST(BottomLeftGeometryTest, TextStandsOnItsPointWithItsBaselineADescentHigher)
+{
+    // In a view 100 high a text at y 20 has its line's bottom at Qt's 80 and its baseline 3 above.
+    EXPECT_EQ(BottomLeftGeometry::textBaseline(QPointF(10, 20), 3, 100), QPointF(10, 77));
 }
 
 // Renders a black-to-white gradient over a square image at a device pixel ratio and reads the grey level at a
@@ -87,12 +96,23 @@ TEST(AngledGradientStopsTest, StopsOutsideTheRangeAreClampedNotDropped)
     EXPECT_LT(image.greyAt(0, 20), 20);
 }
 
+TEST(AngledGradientStopsTest, TwoStopsAtOneLocationMakeAHardEdge)
+{
+    // Qt keeps only the last of two stops at 0.5: the left half would fade from black to white.
+    const GradientImage image(0, 1, {{0, Qt::black}, {0.5, Qt::black}, {0.5, Qt::white}, {1, Qt::white}});
+    EXPECT_LT(image.greyAt(18, 20), 20);
+    EXPECT_GT(image.greyAt(21, 20), 235);
+}
+
 TEST(NamedColorsTest, GreysAndComponentsAreFractions)
 {
     EXPECT_EQ(NamedColors::white(0.2).red(), 51);
     EXPECT_EQ(NamedColors::lightGray().red(), 170);
     EXPECT_EQ(NamedColors::darkGray().green(), 85);
     EXPECT_EQ(NamedColors::rgb(0.24, 0.65, 0.86, 0.5), QColor::fromRgbF(0.24f, 0.65f, 0.86f, 0.5f));
+    // Hue 120 degrees at full saturation and brightness is pure green.
+    EXPECT_EQ(NamedColors::hsb(120.0 / 360, 1, 1).toRgb(), QColor(0, 255, 0));
+    EXPECT_EQ(NamedColors::hsb(0, 0, 0.5, 0.25).toRgb(), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.25f));
 }
 
 class ShadowTest : public testing::TestWithParam<qreal>
@@ -140,5 +160,79 @@ TEST_P(ShadowTest, BlurSpreadsTheShadowBeyondItsEdge)
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ShadowTest, testing::Values(1.0, 2.0),
                          [](const auto& info) { return info.param > 1 ? "AtRatio2" : "AtRatio1"; });
+
+// Paints a cached square, half a point off the pixel grid, and counts how often the square is painted anew.
+class CachedSquare
+{
+public:
+    QImage paint(qreal ratio, const QVariantList& key, const QTransform& transform = {})
+    {
+        QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
+        m_picture.draw(painter, QRectF(5, 5, 20, 20), key, [this](QPainter& target) {
+            ++paintings;
+            target.fillRect(QRectF(5.5, 5.5, 10, 10), Qt::blue);
+        });
+        return image;
+    }
+
+    static QImage paintDirectly(qreal ratio)
+    {
+        QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(5.5, 5.5, 10, 10), Qt::blue);
+        return image;
+    }
+
+    int paintings = 0;
+
+private:
+    CachedPicture m_picture;
+};
+
+TEST(CachedPictureTest, PaintsAsTheDrawingWouldAndAnewOnlyWhenKeyTransformOrRatioChange)
+{
+    CachedSquare square;
+    EXPECT_EQ(square.paint(2, {1}), CachedSquare::paintDirectly(2)) << "crisp at the device's ratio";
+    EXPECT_EQ(square.paint(2, {1}), CachedSquare::paintDirectly(2)) << "the kept picture";
+    EXPECT_EQ(square.paintings, 1);
+    square.paint(2, {2});
+    EXPECT_EQ(square.paintings, 2) << "another key";
+    EXPECT_EQ(square.paint(1, {2}), CachedSquare::paintDirectly(1));
+    EXPECT_EQ(square.paintings, 3) << "another ratio";
+    square.paint(1, {2}, QTransform::fromTranslate(3, 0));
+    EXPECT_EQ(square.paintings, 4) << "another transform";
+}
+
+// Notes the pixel ratio a drawing sees while the widget paints.
+class RatioRecordingWidget : public QWidget
+{
+public:
+    qreal seenRatio = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        seenRatio = DeviceLayer::devicePixelRatio(painter);
+    }
+};
+
+TEST(DeviceLayerTest, AWidgetRenderedIntoAnImagePaintsAtTheImagesRatio)
+{
+    RatioRecordingWidget widget;
+    widget.resize(10, 10);
+    QImage image(QSize(10, 10) * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    widget.render(&image);
+    EXPECT_EQ(widget.seenRatio, 2);
+}
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "reports/OVActivitiesAnalyzer.h"
+
+#include "model/ManagedObjectAdditions.h"
+#include "model/OVActivity.h"
+#include "model/OVConsumedFood.h"
+
+#include <QSet>
+
+namespace {
+
+const QString consumedOnDayKey = QStringLiteral("consumedOnDay");
+
+ManagedObjectAdditions::Records recordsMatching(const QString& entityName, const store::Predicate& predicate)
+{
+    return ManagedObjectAdditions::fetchEntity(entityName, predicate).value_or(ManagedObjectAdditions::Records());
+}
+
+} // namespace
+
+float OVActivitiesAnalyzer::getDeduzovoCredit(float consumed, float burned, float goal)
+{
+    return goal - (consumed - burned);
+}
+
+float OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(const store::Predicate& predicate)
+{
+    const ManagedObjectAdditions::Records consumedFoods = recordsMatching(OVConsumedFood::entityName, predicate);
+    const ManagedObjectAdditions::Records activities = recordsMatching(OVActivity::entityName, predicate);
+    QSet<QString> days;
+    for (const store::ManagedObject* record : consumedFoods)
+        days.insert(record->stringValue(consumedOnDayKey));
+    float burned = 0;
+    for (const store::ManagedObject* record : activities) {
+        days.insert(record->stringValue(consumedOnDayKey));
+        burned += static_cast<const OVActivity*>(record)->burnedDeduzovo();
+    }
+    return days.isEmpty() ? 0 : burned / days.size();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace store {
+class Predicate;
+}
+
+// The energy burned per day and the calorie credit, for the reports and the journal window's gauge.
+class OVActivitiesAnalyzer
+{
+public:
+    // What may still be eaten: the goal less what was eaten beyond what was burned (all in kcal).
+    static float getDeduzovoCredit(float consumed, float burned, float goal);
+
+    // The energy of the activities matching the filter, per day that has a consumed food or an activity matching
+    // it (so days with food but no activity lower the average); 0 when there is no such day. The filter holds for
+    // consumed foods and activities alike ("consumedOnDay" and "user"). Reads the main context; a failed fetch is
+    // presented to the user and counts as no records.
+    static float burnedDeduzovoAverageForPredicate(const store::Predicate& predicate);
+};
