@@ -118,9 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{
             "EntryWithoutEntityId",
             QByteArray(R"([{"type":1,"entityType":7,"changeId":"A"},{"type":1,"entityId":"3","entityType":7}])"),
-            "Dropping a change without an entity id or a type", QStringList{"1/7/3"}},
+            "Dropping a change of the change log: \"entityId\"", QStringList{"1/7/3"}},
         BadFileCase{"EntryWithoutType", QByteArray(R"([{"entityId":"3","entityType":7,"changeId":"A"}])"),
-                    "Dropping a change without an entity id or a type"}),
+                    "Dropping a change of the change log: \"type\""},
+        // A field of the wrong type is never coerced into the id of another record.
+        BadFileCase{"TypeAsText", QByteArray(R"([{"type":"1","entityId":"3","entityType":7}])"),
+                    "Dropping a change of the change log: \"type\""},
+        BadFileCase{"TypeOutOfRange", QByteArray(R"([{"type":3,"entityId":"3","entityType":7}])"),
+                    "Dropping a change of the change log: \"type\""},
+        BadFileCase{"EntityTypeAsText", QByteArray(R"([{"type":1,"entityId":"3","entityType":"7"}])"),
+                    "Dropping a change of the change log: \"entityType\""},
+        BadFileCase{"EntityTypeBeyondAnyCode", QByteArray(R"([{"type":1,"entityId":"3","entityType":4294967303}])"),
+                    "Dropping a change of the change log: \"entityType\""},
+        BadFileCase{"FractionalEntityId", QByteArray(R"([{"type":1,"entityId":7.6,"entityType":7}])"),
+                    "Dropping a change of the change log: \"entityId\""},
+        BadFileCase{"EntityIdAsFlag", QByteArray(R"([{"type":1,"entityId":true,"entityType":7}])"),
+                    "Dropping a change of the change log: \"entityId\""},
+        BadFileCase{"ChangeIdAsNumber", QByteArray(R"([{"type":1,"entityId":"3","entityType":7,"changeId":5}])"),
+                    "Dropping a change of the change log: \"changeId\""},
+        BadFileCase{"PropertiesAsList",
+                    QByteArray(R"([{"type":1,"entityId":"3","entityType":10,"properties":[200001]}])"),
+                    "Dropping a change of the change log: \"properties\""},
+        BadFileCase{"FoodCodeAsFraction",
+                    QByteArray(R"([{"type":1,"entityId":"3","entityType":10,"properties":{"foodCode":1.5}}])"),
+                    "Dropping a change of the change log: \"foodCode\""}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeLogFileTest, EmptyLogIsWrittenAsAnEmptyArray)
