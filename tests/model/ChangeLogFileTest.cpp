@@ -5,7 +5,9 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -67,6 +69,41 @@ TEST_F(ChangeLogFileTest, ASavedChangeSurvivesACrash)
     remakeChangesManager(); // no quit: the file must already hold the change
     EXPECT_EQ(pendingChanges(), QStringList{"1/7/4"});
     EXPECT_EQ(m_changes->changes().first()->record(), meal);
+}
+
+TEST_F(ChangeLogFileTest, ASaveWhoseFileWriteIsCutOffLosesNothing)
+{
+    insert("Meal", {{"sequenceNumber", 3}})->setValue("name", "Breakfast");
+    ASSERT_TRUE(m_context->save());
+    const QByteArray olderFile = readFile();
+    const QDateTime olderTime = QFileInfo(changesFilePath()).lastModified();
+
+    store::ManagedObject* meal = insert("Meal", {{"sequenceNumber", 4}});
+    meal->setValue("name", "Lunch");
+    ASSERT_TRUE(m_context->save());
+    // Killed after the commit, before the file was written: the file is as it was before the save.
+    writeFile(olderFile);
+    QFile file(changesFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(olderTime, QFileDevice::FileModificationTime));
+    file.close();
+
+    remakeChangesManager();
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4"}));
+    EXPECT_EQ(m_changes->changes().last()->record(), meal);
+    insert("Meal", {{"sequenceNumber", 5}})->setValue("name", "Dinner");
+    ASSERT_TRUE(m_context->save());
+    remakeChangesManager();
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4", "1/7/5"}));
+}
+
+TEST_F(ChangeLogFileTest, AFileWrittenAfterTheLastSaveWinsOverTheTable)
+{
+    insert("Meal", {{"sequenceNumber", 4}})->setValue("name", "Lunch");
+    ASSERT_TRUE(m_context->save());
+    m_changes->restoreChanges({}); // as after an accepted push, which saves no record
+    m_changes->saveToFileInDirectory(m_stack->applicationSupportFolder());
+    remakeChangesManager();
+    EXPECT_TRUE(pendingChanges().isEmpty());
 }
 
 TEST_F(ChangeLogFileTest, UnknownPreferenceKeyComesBackAsAPreferenceWithoutValue)
