@@ -1,14 +1,14 @@
 #include "model/OVChangesManager.h"
 
+#include "model/OVChangeEntityResolver.h"
+#include "model/OVChangeFormCheck.h"
 #include "model/OVEntityTypeMapper.h"
 #include "model/OVSerializationManager.h"
 #include "model/OVSettings.h"
 #include "model/Utils.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Log.h"
-#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
-#include "platform/store/StoreCoordinator.h"
 #include "platform/store/ValueComparison.h"
 
 #include <QDir>
@@ -33,24 +33,21 @@ bool isFoodDependant(const Change& change)
     return change.entityType() == nutrientValuesType || change.entityType() == foodPortionType;
 }
 
-std::optional<qint64> idNumber(const QVariant& value)
-{
-    bool ok = false;
-    const qint64 number = value.toString().toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
 } // namespace
 
 OVChangesManager::OVChangesManager(store::ObjectContext* context, QString directory, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_directory(std::move(directory))
+    , m_table(*context, m_log, QDir(m_directory).filePath(changesFileName))
 {
     OV_ASSERT(m_context, QStringLiteral("managedObjectContext != nil"));
     loadChangesFromDirectory(m_directory);
-    // A crash after a save must not lose the changes the save made lasting.
-    connect(m_context, &store::ObjectContext::didSave, this, [this] { saveToFileInDirectory(m_directory); });
+    // The table holds what the save made lasting; the file follows it for the readers of the file.
+    connect(m_context, &store::ObjectContext::didSave, this, [this] {
+        m_table.saveDidCommit();
+        saveToFileInDirectory(m_directory);
+    });
 }
 
 OVChangesManager::~OVChangesManager()
@@ -199,6 +196,36 @@ void OVChangesManager::loadChangesFromDirectory(const QString& directory)
 {
     clear();
     const QString path = QDir(directory).filePath(changesFileName);
+    if (directory != m_directory || !loadChangesFromTable(path)) {
+        m_table.setWrittenSequences(std::nullopt);
+        loadChangesFromFile(path);
+    }
+    loadEntitiesForChanges();
+}
+
+bool OVChangesManager::loadChangesFromTable(const QString& filePath)
+{
+    const std::optional<OVChangeLogTable::Stored> stored = m_table.read();
+    if (!stored || stored->file != OVChangeLogTable::FileStamp::of(filePath))
+        return false;
+    Log::info(lcModel, QStringLiteral("%1 is not newer than the change log of the store: the store's is loaded.")
+                           .arg(changesFileName));
+    QSet<quint64> written;
+    for (const OVChangeLogTable::StoredChange& row : stored->changes) {
+        written.insert(row.sequence);
+        const QJsonDocument document = QJsonDocument::fromJson(row.form);
+        if (document.isObject())
+            appendLoaded(document.object(), row.sequence);
+        else
+            Log::warning(lcModel, QStringLiteral("Dropping an unreadable change from the change log of the store."));
+        m_nextSequence = std::max(m_nextSequence, row.sequence + 1);
+    }
+    m_table.setWrittenSequences(std::move(written));
+    return true;
+}
+
+void OVChangesManager::loadChangesFromFile(const QString& path)
+{
     QFile file(path);
     if (!file.exists()) {
         Log::info(lcModel, QStringLiteral("No %1 found: the change log starts empty.").arg(changesFileName));
@@ -236,69 +263,36 @@ void OVChangesManager::loadChangesFromDirectory(const QString& directory)
             return;
         }
     }
+    for (const QJsonValue& element : elements)
+        appendLoaded(element.toObject(), std::nullopt);
+}
 
-    QVariantList forms;
-    for (const QJsonValue& element : elements) {
-        const QVariantMap form = element.toObject().toVariantMap();
-        const bool complete = !form.value(QStringLiteral("entityId")).isNull() &&
-                              !form.value(QStringLiteral("type")).isNull() &&
-                              !form.value(QStringLiteral("entityType")).isNull();
-        if (complete)
-            forms.append(form);
-        else
-            Log::warning(lcModel,
-                         QStringLiteral("Dropping a change without an entity id or a type from %1: changeId %2")
-                             .arg(changesFileName, form.value(QStringLiteral("changeId")).toString()));
+bool OVChangesManager::appendLoaded(const QJsonObject& form, std::optional<quint64> sequence)
+{
+    const QString problem = OVChangeFormCheck::problemOf(form);
+    if (!problem.isNull()) {
+        Log::warning(lcModel, QStringLiteral("Dropping a change of the change log: %1; changeId %2")
+                                  .arg(problem, form.value(QLatin1String("changeId")).toString()));
+        return false;
     }
-    const QList<SerializableObject> loaded = OVSerializationManager::sharedSerializationManager().deserializeArray(
-        forms, Change::className, {QStringLiteral("entity")});
-    for (const SerializableObject& object : loaded) {
-        if (const auto* change = std::get_if<std::shared_ptr<Change>>(&object))
-            append(*change);
-    }
-    loadEntitiesForChanges();
+    QVariantMap fields = form.toVariantMap();
+    fields.remove(QStringLiteral("entity"));
+    SerializableObject object =
+        OVSerializationManager::sharedSerializationManager().deserializeEntity(fields, Change::className);
+    auto* change = std::get_if<std::shared_ptr<Change>>(&object);
+    if (!change || !*change)
+        return false;
+    append(*change, sequence);
+    return true;
 }
 
 void OVChangesManager::loadEntitiesForChanges()
 {
-    for (const auto& [sequence, change] : m_log) {
-        if (change->type() == Change::Deleted || !change->entityType())
-            continue;
-        if (*change->entityType() ==
-            OVEntityTypeMapper::sharedEntityTypeMapper().entityTypeForClass(OVAccountPreference::entityName)) {
-            change->setPreference(OVAccountPreference::getAccountPreferenceForKey(change->entityId()));
-            continue;
-        }
-        change->setRecord(findRecord(*change));
-    }
-}
-
-store::ManagedObject* OVChangesManager::findRecord(const Change& change) const
-{
-    const OVEntityTypeMapper& mapper = OVEntityTypeMapper::sharedEntityTypeMapper();
-    const QString entityName = mapper.entityClassNameForTypeId(*change.entityType());
-    if (entityName.isNull() || !m_context->coordinator().model().entity(entityName))
-        return nullptr;
-    const QString idKey = mapper.entityIdKeyForClass(entityName);
-    const std::optional<qint64> number = idNumber(change.entityId());
-    store::FetchRequest request(entityName);
-    request.fetchLimit = 1;
-    if (entityName == QLatin1String("FoodPortion")) {
-        const std::optional<qint64> foodCode =
-            change.properties() ? idNumber(change.properties()->value(foodCodeKey)) : std::nullopt;
-        if (!foodCode || !number)
-            return nullptr;
-        request.predicate = store::Predicate::format(
-            QStringLiteral("(food.foodCode = %@) AND (foodPortionDescription.portionCode = %@)"), {*foodCode, *number});
-    } else if (idKey == QLatin1String("orvellaId")) {
-        request.predicate = store::Predicate::format(QStringLiteral("%K = %@"), {idKey, change.entityId()});
-    } else {
-        if (!number)
-            return nullptr;
-        request.predicate = store::Predicate::format(QStringLiteral("%K = %@"), {idKey, *number});
-    }
-    const auto records = m_context->execute(request);
-    return records && !records->isEmpty() ? records->first() : nullptr;
+    QList<Change*> pending;
+    pending.reserve(qsizetype(m_log.size()));
+    for (const auto& [sequence, change] : m_log)
+        pending.append(change.get());
+    OVChangeEntityResolver(*m_context).resolve(pending);
 }
 
 void OVChangesManager::saveToFileInDirectory(const QString& directory) const
@@ -354,9 +348,9 @@ std::optional<QString> OVChangesManager::foodCodeText(const Change& change)
     return OVEntityTypeMapper::entityIdText(change.properties()->value(foodCodeKey));
 }
 
-void OVChangesManager::append(std::shared_ptr<Change> change)
+void OVChangesManager::append(std::shared_ptr<Change> change, std::optional<quint64> givenSequence)
 {
-    const quint64 sequence = m_nextSequence++;
+    const quint64 sequence = givenSequence.value_or(m_nextSequence++);
     m_byRecord[recordKey(*change)].append(sequence);
     if (isFoodDependant(*change)) {
         if (const std::optional<QString> foodCode = foodCodeText(*change))

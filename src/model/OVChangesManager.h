@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/Change.h"
+#include "model/OVChangeLogTable.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -21,8 +23,10 @@ class ObjectContext;
 // The log of local changes the synchronisation service has not accepted yet. Changes are recorded only while the
 // installation is in step with an account (the store setting "APP_IS_IN_SYNC" is 1) and logging is on, only for
 // records of the main context, and coalesced per record so the log holds what the next push must send. The log
-// lives in "Changes.chg" in the application-support folder: read when the manager is made, written after every
-// save of the main context and whenever saveToFileInDirectory() is called. Main thread only.
+// is kept in a table of the store, written in the transaction of every save of the main context, and in
+// "Changes.chg" in the application-support folder, written after every such save and whenever
+// saveToFileInDirectory() is called. When the manager is made it reads the table, or the file when the file is
+// newer than the table. Main thread only.
 class OVChangesManager : public QObject
 {
     Q_OBJECT
@@ -68,8 +72,9 @@ public:
     // Numbers compare by value whatever their type.
     static bool areChangesPropertiesEqual(const Change& change1, const Change& change2);
 
-    // Replaces the log with the file's content. A missing or unusable file gives an empty log and one log line
-    // saying why; entries without an entity id or a type are dropped, each with a log line.
+    // Replaces the log with the file's content, or, for the manager's own folder, with the store's table when the
+    // file is not newer than it. A missing or unusable file gives an empty log and one log line saying why;
+    // entries without an entity id or a type, or with a field of the wrong type, are dropped, each with a log line.
     void loadChangesFromDirectory(const QString& directory);
     void loadEntitiesForChanges();
     // Writes the log atomically; a failure is logged and otherwise ignored.
@@ -87,11 +92,15 @@ private:
 
     static RecordKey recordKey(const Change& change);
     static std::optional<QString> foodCodeText(const Change& change);
-    void append(std::shared_ptr<Change> change);
+    bool loadChangesFromTable(const QString& filePath);
+    void loadChangesFromFile(const QString& filePath);
+    // Enters a loaded entry as it stands (no coalescing), under its stored sequence when it has one; false when the
+    // entry is dropped.
+    bool appendLoaded(const QJsonObject& form, std::optional<quint64> sequence);
+    void append(std::shared_ptr<Change> change, std::optional<quint64> sequence = std::nullopt);
     void remove(quint64 sequence);
     void clear();
     void writeComparisonLine(const Change& pending) const;
-    store::ManagedObject* findRecord(const Change& change) const;
 
     store::ObjectContext* m_context;
     QString m_directory;
@@ -102,4 +111,5 @@ private:
     std::map<quint64, std::shared_ptr<Change>> m_log;          // by sequence: log order
     QHash<RecordKey, QList<quint64>> m_byRecord;               // by entity type and entity id
     QHash<QString, QList<quint64>> m_foodDependantsByFoodCode; // portion and nutrient-value changes
+    OVChangeLogTable m_table;
 };

@@ -5,7 +5,9 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -69,6 +71,41 @@ TEST_F(ChangeLogFileTest, ASavedChangeSurvivesACrash)
     EXPECT_EQ(m_changes->changes().first()->record(), meal);
 }
 
+TEST_F(ChangeLogFileTest, ASaveWhoseFileWriteIsCutOffLosesNothing)
+{
+    insert("Meal", {{"sequenceNumber", 3}})->setValue("name", "Breakfast");
+    ASSERT_TRUE(m_context->save());
+    const QByteArray olderFile = readFile();
+    const QDateTime olderTime = QFileInfo(changesFilePath()).lastModified();
+
+    store::ManagedObject* meal = insert("Meal", {{"sequenceNumber", 4}});
+    meal->setValue("name", "Lunch");
+    ASSERT_TRUE(m_context->save());
+    // Killed after the commit, before the file was written: the file is as it was before the save.
+    writeFile(olderFile);
+    QFile file(changesFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(olderTime, QFileDevice::FileModificationTime));
+    file.close();
+
+    remakeChangesManager();
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4"}));
+    EXPECT_EQ(m_changes->changes().last()->record(), meal);
+    insert("Meal", {{"sequenceNumber", 5}})->setValue("name", "Dinner");
+    ASSERT_TRUE(m_context->save());
+    remakeChangesManager();
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4", "1/7/5"}));
+}
+
+TEST_F(ChangeLogFileTest, AFileWrittenAfterTheLastSaveWinsOverTheTable)
+{
+    insert("Meal", {{"sequenceNumber", 4}})->setValue("name", "Lunch");
+    ASSERT_TRUE(m_context->save());
+    m_changes->restoreChanges({}); // as after an accepted push, which saves no record
+    m_changes->saveToFileInDirectory(m_stack->applicationSupportFolder());
+    remakeChangesManager();
+    EXPECT_TRUE(pendingChanges().isEmpty());
+}
+
 TEST_F(ChangeLogFileTest, UnknownPreferenceKeyComesBackAsAPreferenceWithoutValue)
 {
     writeFile(R"([{"type":1,"changeId":"X","entityId":"SomeOtherKey","entityType":2}])");
@@ -118,9 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{
             "EntryWithoutEntityId",
             QByteArray(R"([{"type":1,"entityType":7,"changeId":"A"},{"type":1,"entityId":"3","entityType":7}])"),
-            "Dropping a change without an entity id or a type", QStringList{"1/7/3"}},
+            "Dropping a change of the change log: \"entityId\"", QStringList{"1/7/3"}},
         BadFileCase{"EntryWithoutType", QByteArray(R"([{"entityId":"3","entityType":7,"changeId":"A"}])"),
-                    "Dropping a change without an entity id or a type"}),
+                    "Dropping a change of the change log: \"type\""},
+        // A field of the wrong type is never coerced into the id of another record.
+        BadFileCase{"TypeAsText", QByteArray(R"([{"type":"1","entityId":"3","entityType":7}])"),
+                    "Dropping a change of the change log: \"type\""},
+        BadFileCase{"TypeOutOfRange", QByteArray(R"([{"type":3,"entityId":"3","entityType":7}])"),
+                    "Dropping a change of the change log: \"type\""},
+        BadFileCase{"EntityTypeAsText", QByteArray(R"([{"type":1,"entityId":"3","entityType":"7"}])"),
+                    "Dropping a change of the change log: \"entityType\""},
+        BadFileCase{"EntityTypeBeyondAnyCode", QByteArray(R"([{"type":1,"entityId":"3","entityType":4294967303}])"),
+                    "Dropping a change of the change log: \"entityType\""},
+        BadFileCase{"FractionalEntityId", QByteArray(R"([{"type":1,"entityId":7.6,"entityType":7}])"),
+                    "Dropping a change of the change log: \"entityId\""},
+        BadFileCase{"EntityIdAsFlag", QByteArray(R"([{"type":1,"entityId":true,"entityType":7}])"),
+                    "Dropping a change of the change log: \"entityId\""},
+        BadFileCase{"ChangeIdAsNumber", QByteArray(R"([{"type":1,"entityId":"3","entityType":7,"changeId":5}])"),
+                    "Dropping a change of the change log: \"changeId\""},
+        BadFileCase{"PropertiesAsList",
+                    QByteArray(R"([{"type":1,"entityId":"3","entityType":10,"properties":[200001]}])"),
+                    "Dropping a change of the change log: \"properties\""},
+        BadFileCase{"FoodCodeAsFraction",
+                    QByteArray(R"([{"type":1,"entityId":"3","entityType":10,"properties":{"foodCode":1.5}}])"),
+                    "Dropping a change of the change log: \"foodCode\""}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeLogFileTest, EmptyLogIsWrittenAsAnEmptyArray)

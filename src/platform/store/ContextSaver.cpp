@@ -4,6 +4,7 @@
 #include "platform/store/EntityLayout.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/SaveParticipant.h"
 #include "platform/store/StoreConnection.h"
 #include "platform/store/StoreCoordinator.h"
 #include "platform/store/StoreError.h"
@@ -58,6 +59,8 @@ bool ContextSaver::save(Error* error)
     try {
         database.exec("BEGIN IMMEDIATE");
         write(*connection);
+        if (m_context.m_saveParticipant)
+            m_context.m_saveParticipant->writeInSaveTransaction(database);
         database.exec("COMMIT");
     } catch (const SQLite::Exception& exception) {
         if (!sqlite3_get_autocommit(database.getHandle()))

@@ -20,6 +20,7 @@ namespace store {
 
 class EntityLayout;
 class ManagedObject;
+class SaveParticipant;
 class StoreConnection;
 class StoreCoordinator;
 
@@ -70,6 +71,9 @@ public:
     // change stays pending exactly as it was, so a later save tries again. After success the saved records have
     // permanent ids and didSave() is emitted.
     bool save(Error* error = nullptr);
+    // Written in every save's transaction from now on (null for none); the participant must outlive the context
+    // or be taken away first.
+    void setSaveParticipant(SaveParticipant* participant) { m_saveParticipant = participant; }
     // Discards every pending change (and the undo stack).
     void rollback();
     // Forgets every record and frees it: pointers to records of this context dangle afterwards.
@@ -158,6 +162,7 @@ private:
 
     StoreCoordinator& m_coordinator;
     UndoManager m_undoManager;
+    SaveParticipant* m_saveParticipant = nullptr;
     std::unique_ptr<StoreConnection> m_connection;
     std::vector<std::unique_ptr<ManagedObject>> m_records;
     std::vector<QHash<qint64, ManagedObject*>> m_registered; // by entity index, then primary key
