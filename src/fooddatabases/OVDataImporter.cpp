@@ -294,3 +294,28 @@ bool OVDataImporter::save(Error* error) const
 {
     return m_context->save(error);
 }
+
+void OVDataImporter::logFoodCountries() const
+{
+    const auto text = [](const store::ManagedObject* record, const char* keyPath) {
+        return record->valueForKeyPath(QString::fromLatin1(keyPath)).toString();
+    };
+    for (const store::ManagedObject* food : fetch(m_context, OVFood::entityName))
+        Log::debug(lcFoodDatabases, QStringLiteral("%1 -> %2 || %3")
+                                        .arg(text(food, "mainFoodDescription.mainFoodDescription"),
+                                             text(food, "country.name"), text(food, "foodDatabase.databaseName")));
+    for (const store::ManagedObject* food : foodsByBrand(m_context, true))
+        Log::debug(lcFoodDatabases,
+                   QStringLiteral("%1 -> %2 || %3 || %4 || %5 || %6")
+                       .arg(text(food, "mainFoodDescription.mainFoodDescription"), text(food, "country.name"),
+                            text(food, "foodDatabase.databaseName"), text(food, "vendor.name"),
+                            text(food, "manufacturer.name"), text(food, "author")));
+}
+
+void OVDataImporter::logMeals() const
+{
+    for (const store::ManagedObject* record : fetch(m_context, OVMeal::entityName)) {
+        const auto* meal = static_cast<const OVMeal*>(record);
+        Log::info(lcFoodDatabases, QStringLiteral("%1, %2").arg(meal->name()).arg(meal->sequenceNumber()));
+    }
+}

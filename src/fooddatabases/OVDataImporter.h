@@ -79,6 +79,10 @@ public:
     bool updateHaferloFoods(Error* error);
     // Meals 1 to 4 (breakfast, lunch, dinner, snacks) get their hours; every meal is marked not custom.
     bool updateMeals(Error* error);
+    // Diagnostics of a built store, not run by the import: every food with its country and database, then every
+    // brand food with its country, database, vendor, manufacturer and author; every meal with its sequence number.
+    void logFoodCountries() const;
+    void logMeals() const;
 
 private:
     OVFoodDatabase* databaseWithIdentifier(qint64 identifier, const QString& name) const;

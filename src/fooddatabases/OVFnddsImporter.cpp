@@ -1,6 +1,7 @@
 #include "fooddatabases/OVFnddsImporter.h"
 
 #include "fooddatabases/OVBulkImportScope.h"
+#include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVImportError.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortionDescription.h"
@@ -11,7 +12,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/Resources.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/Predicate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -457,4 +460,22 @@ void OVFnddsImporter::updateFoods()
 {
     for (OVFood* food : std::as_const(m_foods))
         food->addMetricFoodPortions();
+}
+
+bool OVFnddsImporter::check(store::ObjectContext* context)
+{
+    store::FetchRequest request(OVFood::entityName);
+    request.predicate = store::Predicate::format(QStringLiteral("foodDatabase.identifier == %d"),
+                                                 {OVDataImporter::usDatabaseIdentifier});
+    int invalid = 0;
+    for (const store::ManagedObject* record : context->execute(request).value_or(QList<store::ManagedObject*>())) {
+        const auto* food = static_cast<const OVFood*>(record);
+        if (!food->foodPortions().isEmpty())
+            continue;
+        ++invalid;
+        Log::debug(lcFoodDatabases,
+                   QStringLiteral("food with description: %1 has zero food portions.").arg(food->mainDescription()));
+    }
+    Log::info(lcFoodDatabases, QStringLiteral("Check completed. %1 foods not valid.").arg(invalid));
+    return true;
 }

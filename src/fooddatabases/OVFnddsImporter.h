@@ -38,6 +38,9 @@ public:
     // The folder of the US files that ship with the application, searched in the resource roots; empty when there
     // is none.
     static QString shippedInputFolder();
+    // A diagnostic of a built store, not run by the import: logs each food of the US database without portions,
+    // then how many there were. Always true.
+    static bool check(store::ObjectContext* context);
 
     // The 44 US nutrient numbers that are kept, as texts: the nutrient key each one feeds, and the English name of
     // its catalogue row.

@@ -44,6 +44,11 @@ bool OVShippedStoreBuilder::buildIntoContext(const Inputs& inputs, store::Object
         return false;
     if (!OVActivityTypesImporter::importActivityTypesIntoContext(context, inputs.activityTypeListPath, error))
         return false;
+    if (inputs.diagnostics) {
+        OVFnddsImporter::check(context);
+        defaultData.logFoodCountries();
+        defaultData.logMeals();
+    }
     return context->save(error);
 }
 

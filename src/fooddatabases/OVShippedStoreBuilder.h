@@ -22,6 +22,9 @@ public:
         QString activityTypeListPath; // the activity-type list
         QString brandFoodListPath;    // empty: the store gets no brand foods, company or brand database
         QString brandWebsite;
+        // Logs the diagnostics of the built store before it is saved: the US foods without portions, every food's
+        // country and database, the meals.
+        bool diagnostics = false;
     };
 
     // Builds everything into the context, which should hold an empty store, and saves it. Stops at the first

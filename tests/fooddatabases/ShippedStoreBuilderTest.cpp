@@ -128,6 +128,29 @@ TEST_F(StoreBuilderToolTest, BuildsOneSelfContainedStoreFromTheSample)
         << "the planner's statistics";
 }
 
+TEST_F(StoreBuilderToolTest, CheckShowsFoodsWithoutPortionsTheFoodsCountriesAndTheMeals)
+{
+    const ToolRun quiet = run(sampleArguments());
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.standardError.toStdString();
+    EXPECT_FALSE(quiet.standardError.contains("Check completed.")) << "only asked for";
+
+    const ToolRun result = run(sampleArguments() << "--check");
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    const StoreReader store(output());
+    ASSERT_TRUE(store.opened());
+    const int withoutPortions =
+        int(store.fetch(OVFood::entityName, "foodDatabase.identifier = 1 AND foodPortions.@count == 0").size());
+    EXPECT_TRUE(
+        result.standardError.contains(QStringLiteral("Check completed. %1 foods not valid.").arg(withoutPortions)))
+        << result.standardError.toStdString();
+    const QList<store::ManagedObject*> foods = store.fetch(OVFood::entityName, "foodDatabase.identifier = 1");
+    ASSERT_FALSE(foods.isEmpty());
+    const auto* food = static_cast<const OVFood*>(foods.first());
+    EXPECT_TRUE(result.standardError.contains(food->mainDescription() + " -> United States || USDA Food Database"))
+        << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardError.contains("Breakfast, 1")) << result.standardError.toStdString();
+}
+
 struct FailingRun
 {
     const char* name;

@@ -23,7 +23,10 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("The store file to write."),
                                     QStringLiteral("file"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Show the builder's log."));
-    parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose});
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Show what the built store holds: US foods without portions, "
+                                                  "every food's country and database, the meals."));
+    parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check});
 
     if (!parser.parse(arguments)) {
         m_message = parser.errorText() + u'\n' + parser.helpText();
@@ -51,7 +54,8 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
                 .countryListPath = parser.value(countries),
                 .activityTypeListPath = parser.value(activityTypes),
                 .brandFoodListPath = parser.value(brandFoods),
-                .brandWebsite = parser.value(brandWebsite)};
+                .brandWebsite = parser.value(brandWebsite),
+                .diagnostics = parser.isSet(check)};
     m_outputPath = parser.value(output);
     m_verbose = parser.isSet(verbose);
     return Outcome::Build;

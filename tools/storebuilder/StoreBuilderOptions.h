@@ -7,7 +7,7 @@
 
 // The command line of the store builder:
 //   orvella_store_builder --us-foods <folder> --countries <file> --activity-types <file>
-//                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose]
+//                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose] [--check]
 class StoreBuilderOptions
 {
 public:

@@ -29,8 +29,10 @@ int main(int argc, char** argv)
     case StoreBuilderOptions::Outcome::Build:
         break;
     }
-    if (!options.verbose())
-        QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
+    if (options.verbose())
+        QLoggingCategory::setFilterRules(QStringLiteral("orvella.*=true"));
+    else if (options.inputs().diagnostics)
+        QLoggingCategory::setFilterRules(QStringLiteral("orvella.fooddatabases=true"));
 
     Error error;
     bool built = false;
