@@ -131,7 +131,7 @@ TEST_F(FoodSearchDriverTest, NewQueryDropsTheBatchesOfTheSearchBefore)
     EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), (120 + 166) * 10);
 
     m_driver->searchFoods("nothing like it");
-    EXPECT_EQ(m_driver->foundFoods(), QList<OVFood*>());
+    EXPECT_TRUE(m_driver->foundFoods().isEmpty()) << "comparing with an empty list would pass a null pointer to memcmp";
     EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), 0);
 }
 
