@@ -131,7 +131,8 @@ TEST_F(FoodSearchDriverTest, NewQueryDropsTheBatchesOfTheSearchBefore)
     EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), (120 + 166) * 10);
 
     m_driver->searchFoods("nothing like it");
-    EXPECT_TRUE(m_driver->foundFoods().isEmpty()) << "comparing with an empty list would pass a null pointer to memcmp";
+    // Not compared with an empty list: Qt would hand memcmp a null pointer for it.
+    EXPECT_TRUE(m_driver->foundFoods().isEmpty());
     EXPECT_FLOAT_EQ(m_driver->maximumRelevanceForFoundFoods(), 0);
 }
 
