@@ -8,6 +8,7 @@
 #include "journal/OVFoodsTableModel.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
+#include "journal/ui/OVActivitiesController.h"
 #include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "journal/ui/OVDateSheet.h"
@@ -54,6 +55,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -89,6 +91,7 @@ OVAppController::~OVAppController()
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
+    m_activities.reset();
     m_journal.reset();
     m_userManager.reset();
     m_changesManager.reset();
@@ -189,7 +192,11 @@ void OVAppController::loadMainWindow()
         managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
     m_searchDriver = std::make_unique<OVFoodSearchDriver>(managedObjectContext());
     m_foodsModel = std::make_unique<OVFoodsTableModel>(*m_searchDriver);
-    m_mainWindow = std::make_unique<OVMainWindow>(m_journal->journalView(), m_foodsModel.get());
+    m_activities = std::make_unique<OVActivitiesController>(
+        managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
+    m_mainWindow =
+        std::make_unique<OVMainWindow>(m_activities->makeSplitView(m_journal->journalView()), m_foodsModel.get());
+    m_activities->setMainWindow(m_mainWindow.get());
     m_foodList = std::make_unique<OVFoodListController>(
         managedObjectContext(), *m_mainWindow, *m_journal, *m_searchDriver, *m_foodsModel,
         [this](const QString& searchString) { setSearchString(searchString); });
@@ -201,9 +208,18 @@ void OVAppController::loadMainWindow()
     };
     connect(m_journal.get(), &OVJournalController::journalRebuilt, this, updateEnergyCharts);
     connect(m_journal.get(), &OVJournalController::consumedFoodsEdited, this, updateEnergyCharts);
+    connect(m_journal.get(), &OVJournalController::journalRebuilt, m_activities.get(),
+            &OVActivitiesController::reloadActivitiesWithExpanding);
+    connect(m_activities.get(), &OVActivitiesController::activitiesChanged, this,
+            &OVAppController::updateActivitiesChartView);
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
+    m_mainMenu->editMenu()->addSeparator();
+    m_mainMenu->editMenu()->addActions({m_activities->cutAction(), m_activities->copyAction(),
+                                        m_activities->pasteAction(), m_activities->deleteAction()});
+    connect(m_mainMenu->editMenu(), &QMenu::aboutToShow, m_activities.get(),
+            &OVActivitiesController::updateEditActions);
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
@@ -217,6 +233,8 @@ void OVAppController::loadMainWindow()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
     // Shown as soon as it is loaded, so that the first-run question has a window to sit on.
     m_mainWindow->show();
+    // Once the split view has its height.
+    m_activities->applyExpansionDefault();
 }
 
 void OVAppController::setupUserFirstTime()

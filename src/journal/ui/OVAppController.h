@@ -16,6 +16,7 @@
 
 class AttachedPopover;
 class OVActivitiesChartView;
+class OVActivitiesController;
 class Error;
 class OVAccountPreferenceObserver;
 class OVCalendarView;
@@ -95,6 +96,7 @@ public:
     QMainWindow* mainWindow() const;
     OVJournalController* journalController() const { return m_journal.get(); }
     OVFoodListController* foodListController() const { return m_foodList.get(); }
+    OVActivitiesController* activitiesController() const { return m_activities.get(); }
     OVFoodsSearchField* searchField() const;
     // The food list shown in place of the journal while searching, its table and the table's model.
     QWidget* foodsView() const;
@@ -235,6 +237,7 @@ private:
     OVJournalSelection m_selection;
     OVProgressController m_progressController;
     std::unique_ptr<OVJournalController> m_journal;
+    std::unique_ptr<OVActivitiesController> m_activities;
     std::unique_ptr<OVFoodSearchDriver> m_searchDriver;
     std::unique_ptr<OVFoodsTableModel> m_foodsModel;
     std::unique_ptr<OVMainWindow> m_mainWindow;

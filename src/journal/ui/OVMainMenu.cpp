@@ -66,6 +66,7 @@ void OVMainMenu::addEditMenu(QMainWindow& window)
                                      .undo = [undoManager] { undoManager()->undo(); },
                                      .redo = [undoManager] { undoManager()->redo(); }});
     QMenu* editMenu = addMenu(window, "Edit");
+    m_editMenu = editMenu;
     m_undoAction = addAction(editMenu, "Undo", "edit-undo", [this] { m_undo->undo(); });
     m_undoAction->setShortcuts(keysFor(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     m_redoAction = addAction(editMenu, "Redo", "edit-redo", [this] { m_undo->redo(); });

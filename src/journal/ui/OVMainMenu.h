@@ -6,6 +6,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class WindowUndo;
 
 namespace store {
@@ -33,6 +34,8 @@ public:
     QAction* redoAction() const { return m_redoAction; }
     // The menu bar's entry of the Help menu.
     QAction* helpMenuAction() const { return m_helpMenuAction; }
+    // Other parts of the window add their editing actions here; the menu tells them when it opens.
+    QMenu* editMenu() const { return m_editMenu; }
 
 private:
     void addFileMenu(QMainWindow& window);
@@ -46,4 +49,5 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_helpMenuAction = nullptr;
+    QMenu* m_editMenu = nullptr;
 };
