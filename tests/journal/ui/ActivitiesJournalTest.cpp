@@ -162,7 +162,9 @@ TEST_F(ActivitiesJournalTest, AnUnknownActivityNeedsEnergyAboveZeroAndShowsNoEdi
 TEST_F(ActivitiesJournalTest, ATypeWithoutAKnownWeightAddsNothing)
 {
     m_changes->disableLogging();
-    for (store::ManagedObject* record : m_context->execute(store::FetchRequest(OVBodyData::entityName)).value())
+    const QList<store::ManagedObject*> bodyData =
+        m_context->execute(store::FetchRequest(OVBodyData::entityName)).value_or(QList<store::ManagedObject*>());
+    for (store::ManagedObject* record : bodyData)
         m_context->deleteObject(record);
     m_changes->enableLogging();
 
