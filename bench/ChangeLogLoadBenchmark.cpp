@@ -1,5 +1,5 @@
 // Loading a change log of 10,000 changes of every kind and finding their records, against parsing the same JSON.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
 
 #include "model/OVChangesManager.h"
 #include "model/OVDataModel.h"
@@ -153,12 +153,4 @@ void BM_ParseTheSameJson(benchmark::State& state)
 BENCHMARK(BM_LoadChangeLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTheSameJson)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({std::pair<std::string, std::string>("BM_LoadChangeLog", "BM_ParseTheSameJson")});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const BenchmarkProgram program({.ratios = {{"BM_LoadChangeLog", "BM_ParseTheSameJson"}}});

@@ -2,7 +2,8 @@
 // window does: the day's totals summed anew, the energy burned that day read from the store, both views painted
 // at the window's sizes, against a floor that fills the same rectangles with a flat colour. At the device pixel
 // ratio of QT_SCALE_FACTOR, 2 unless it is set.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
+#include "WidgetApplication.h"
 
 #include "model/OVActivity.h"
 #include "model/OVConsumedFood.h"
@@ -172,17 +173,14 @@ void BM_FlatFillOfTheSameRectangles(benchmark::State& state)
 BENCHMARK(BM_EnergyChartsRedrawAfterAnAmountChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatFillOfTheSameRectangles)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+// The views paint at the ratio of their screen, as in a window.
+std::unique_ptr<QCoreApplication> applicationAtPixelRatio2(int& argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The views paint at the ratio of their screen, as in a window.
     if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({std::pair<std::string, std::string>{"BM_EnergyChartsRedrawAfterAnAmountChange",
-                                                                "BM_FlatFillOfTheSameRectangles"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return offscreenWidgetApplication(argc, argv);
 }
+
+const BenchmarkProgram
+    program({.ratios = {{"BM_EnergyChartsRedrawAfterAnAmountChange", "BM_FlatFillOfTheSameRectangles"}},
+             .makeApplication = applicationAtPixelRatio2});

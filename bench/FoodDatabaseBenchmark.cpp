@@ -1,12 +1,14 @@
 // Building the US food databank from the shipped files (about 7,400 foods with their names, portions and values)
 // into a fresh store and saving it, against a floor of plain SQLite inserts of exactly the rows that build writes,
 // table by table and column by column. Also prints the size of the shipped store.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
 
 #include "fooddatabases/OVFnddsImporter.h"
 #include "model/OVDataModel.h"
+#include "model/OVFood.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Resources.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreCoordinator.h"
 
@@ -15,13 +17,13 @@
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -64,6 +66,7 @@ using Value = std::variant<std::monostate, long long, double, std::string>;
 
 struct TableRows
 {
+    std::string name;
     std::string insertSql;
     std::vector<std::vector<Value>> rows;
 };
@@ -87,6 +90,7 @@ const std::vector<TableRows>& databankRows()
         for (const std::string& name : names) {
             SQLite::Statement select(database, "SELECT * FROM \"" + name + "\"");
             TableRows table;
+            table.name = name;
             std::string columns;
             std::string marks;
             for (int column = 0; column < select.getColumnCount(); ++column) {
@@ -116,20 +120,84 @@ const std::vector<TableRows>& databankRows()
     return tables;
 }
 
+// The number of rows of every table that has rows, read back from the store file.
+std::map<std::string, int64_t> rowCounts(const QString& path)
+{
+    SQLite::Database database(path.toStdString(), SQLite::OPEN_READONLY);
+    std::vector<std::string> names;
+    SQLite::Statement tableNames(database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                           "'sqlite_%' AND name != '_metadata'");
+    while (tableNames.executeStep())
+        names.push_back(tableNames.getColumn(0).getString());
+    std::map<std::string, int64_t> counts;
+    for (const std::string& name : names) {
+        const int64_t count = database.execAndGet("SELECT count(*) FROM \"" + name + "\"").getInt64();
+        if (count > 0)
+            counts[name] = count;
+    }
+    return counts;
+}
+
+// What the build writes: the rows of each table.
+const std::map<std::string, int64_t>& expectedRowCounts()
+{
+    static const std::map<std::string, int64_t> counts = [] {
+        std::map<std::string, int64_t> made;
+        for (const TableRows& table : databankRows())
+            made[table.name] = int64_t(table.rows.size());
+        return made;
+    }();
+    return counts;
+}
+
+// Both write the same rows into a fresh store on an open connection, in one transaction; making the store,
+// opening the connection, checking the rows and freeing the records are not timed.
 void BM_BuildUsDatabank(benchmark::State& state)
 {
+    expectedRowCounts();
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<FreshStore>();
         auto context = std::make_unique<store::ObjectContext>(store->coordinator());
+        if (!context->count(store::FetchRequest(OVFood::entityName)))
+            qFatal("cannot open a connection to the benchmark store");
         state.ResumeTiming();
-        if (!buildDatabank(*context))
-            state.SkipWithError("the build failed");
-        state.PauseTiming(); // freeing the records, like the floor's rows, is not part of the build
+        const bool built = buildDatabank(*context);
+        state.PauseTiming();
         context.reset();
+        const bool complete = built && rowCounts(store->path()) == expectedRowCounts();
         store.reset();
         state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError(built ? "the build wrote other rows" : "the build failed");
+            break;
+        }
     }
+}
+
+// The rows in one transaction, table by table, each table's through one prepared statement.
+void insertRows(SQLite::Database& database, const std::vector<TableRows>& tables)
+{
+    SQLite::Transaction transaction(database);
+    for (const TableRows& table : tables) {
+        SQLite::Statement insert(database, table.insertSql);
+        for (const std::vector<Value>& row : table.rows) {
+            for (int index = 0; index < int(row.size()); ++index) {
+                const Value& value = row[index];
+                if (const auto* integer = std::get_if<long long>(&value))
+                    insert.bind(index + 1, static_cast<int64_t>(*integer));
+                else if (const auto* real = std::get_if<double>(&value))
+                    insert.bind(index + 1, *real);
+                else if (const auto* text = std::get_if<std::string>(&value))
+                    insert.bind(index + 1, *text);
+                else
+                    insert.bind(index + 1);
+            }
+            insert.exec();
+            insert.reset();
+        }
+    }
+    transaction.commit();
 }
 
 void BM_RawInsertUsDatabank(benchmark::State& state)
@@ -138,32 +206,19 @@ void BM_RawInsertUsDatabank(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<FreshStore>();
-        SQLite::Database database(store->path().toStdString(), SQLite::OPEN_READWRITE);
-        database.exec("PRAGMA synchronous = NORMAL"); // as the store's own connections write
+        auto database = std::make_unique<SQLite::Database>(store->path().toStdString(), SQLite::OPEN_READWRITE);
+        database->exec("PRAGMA synchronous = NORMAL"); // as the store's own connections write
         state.ResumeTiming();
-        SQLite::Transaction transaction(database);
-        for (const TableRows& table : tables) {
-            SQLite::Statement insert(database, table.insertSql);
-            for (const std::vector<Value>& row : table.rows) {
-                for (int index = 0; index < int(row.size()); ++index) {
-                    const Value& value = row[index];
-                    if (const auto* integer = std::get_if<long long>(&value))
-                        insert.bind(index + 1, static_cast<int64_t>(*integer));
-                    else if (const auto* real = std::get_if<double>(&value))
-                        insert.bind(index + 1, *real);
-                    else if (const auto* text = std::get_if<std::string>(&value))
-                        insert.bind(index + 1, *text);
-                    else
-                        insert.bind(index + 1);
-                }
-                insert.exec();
-                insert.reset();
-            }
-        }
-        transaction.commit();
+        insertRows(*database, tables);
         state.PauseTiming();
+        database.reset();
+        const bool complete = rowCounts(store->path()) == expectedRowCounts();
         store.reset();
         state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the inserts wrote other rows");
+            break;
+        }
     }
 }
 
@@ -172,18 +227,16 @@ void BM_RawInsertUsDatabank(benchmark::State& state)
 BENCHMARK(BM_BuildUsDatabank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawInsertUsDatabank)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false")); // one line per table read otherwise
-    benchmark::Initialize(&argc, argv);
-    const QString shippedStore = Resources::pathForResource("Orvella", "orvelladata");
-    if (shippedStore.isEmpty())
-        std::printf("Shipped store: not built\n");
-    else
-        std::printf("Shipped store: %s, %lld bytes\n", qPrintable(shippedStore), QFileInfo(shippedStore).size());
-    RatioReporter reporter({std::pair<std::string, std::string>("BM_BuildUsDatabank", "BM_RawInsertUsDatabank")});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const BenchmarkProgram
+    program({.ratios = {{"BM_BuildUsDatabank", "BM_RawInsertUsDatabank"}},
+             .logFilterRules = QStringLiteral("orvella.info=false"), // one line per table read otherwise
+             .aroundRun = [](const BenchmarkProgram::RunBenchmarks& runBenchmarks) {
+                 const QString shippedStore = Resources::pathForResource("Orvella", "orvelladata");
+                 if (shippedStore.isEmpty())
+                     std::printf("Shipped store: not built\n");
+                 else
+                     std::printf("Shipped store: %s, %lld bytes\n", qPrintable(shippedStore),
+                                 QFileInfo(shippedStore).size());
+                 runBenchmarks();
+                 return true;
+             }});

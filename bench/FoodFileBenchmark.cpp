@@ -1,6 +1,6 @@
 // Reading a food file with very many portions into the store's main context, against parsing the same file into
 // the form the reader takes its fields from.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
 
 #include "model/OVFood.h"
 #include "model/OVFoodFile.h"
@@ -91,13 +91,4 @@ void BM_ParseTheSameFile(benchmark::State& state)
 BENCHMARK(BM_ReadFoodFileOfManyPortions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTheSameFile)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        std::vector<std::pair<std::string, std::string>>{{"BM_ReadFoodFileOfManyPortions", "BM_ParseTheSameFile"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const BenchmarkProgram program({.ratios = {{"BM_ReadFoodFileOfManyPortions", "BM_ParseTheSameFile"}}});

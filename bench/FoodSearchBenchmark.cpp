@@ -2,7 +2,7 @@
 // once, and the complete search with all its batches, against a plain scan of the same names, lower-cased before
 // the run, for the query's words. The first keystroke after a use of a food and after a rename, and the fetch of
 // the foods alone are measured too.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
 
 #include "journal/OVFoodSearch.h"
 #include "journal/OVFoodSearchDriver.h"
@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -207,15 +206,7 @@ BENCHMARK(BM_FoodSearchFirstBatchAfterARename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllFoodsFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOfLowerCaseNames)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    // Every keystroke writes log lines; they would swamp the table.
-    QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        {{"BM_FoodSearchFirstBatch", "BM_ScanOfLowerCaseNames"}, {"BM_FoodSearchComplete", "BM_ScanOfLowerCaseNames"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const BenchmarkProgram program({.ratios = {{"BM_FoodSearchFirstBatch", "BM_ScanOfLowerCaseNames"},
+                                           {"BM_FoodSearchComplete", "BM_ScanOfLowerCaseNames"}},
+                                // Every keystroke writes log lines; they would swamp the table.
+                                .logFilterRules = QStringLiteral("orvella.info=false")});

@@ -3,7 +3,8 @@
 // The first keystroke comes at the journal's first paint, before the search's foods are prepared, or after a pause
 // as long as a person takes to begin typing, in which the window prepares them. The argument is the number of
 // foods in the store.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
+#include "WidgetApplication.h"
 
 #include "journal/OVFirstRunTips.h"
 #include "journal/OVFoodSearch.h"
@@ -337,21 +338,16 @@ void registerBenchmarks()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // Every keystroke writes log lines; they would swamp the table.
-    QLoggingCategory::setFilterRules(QStringLiteral("orvella.info=false"));
-    WidgetPresenter presenter;
-    Presenter::install(&presenter);
-    benchmark::Initialize(&argc, argv);
-    registerBenchmarks();
-    RatioReporter reporter({{"BM_FirstKeystrokeAtFirstPaint", "BM_LaterKeystroke"},
-                            {"BM_FirstKeystrokeAfterAPause", "BM_LaterKeystroke"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Presenter::install(nullptr);
-    return 0;
-}
+const BenchmarkProgram program({.ratios = {{"BM_FirstKeystrokeAtFirstPaint", "BM_LaterKeystroke"},
+                                           {"BM_FirstKeystrokeAfterAPause", "BM_LaterKeystroke"}},
+                                .makeApplication = offscreenWidgetApplication,
+                                // Every keystroke writes log lines; they would swamp the table.
+                                .logFilterRules = QStringLiteral("orvella.info=false"),
+                                .aroundRun = [](const BenchmarkProgram::RunBenchmarks& runBenchmarks) {
+                                    WidgetPresenter presenter;
+                                    Presenter::install(&presenter);
+                                    registerBenchmarks();
+                                    runBenchmarks();
+                                    Presenter::install(nullptr);
+                                    return true;
+                                }});

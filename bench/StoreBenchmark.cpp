@@ -1,6 +1,6 @@
 // The object store against raw SQLite with prepared statements on the same table: inserting and saving, an
 // indexed look-up, loading every row, and opening a store.
-#include "RatioReporter.h"
+#include "BenchmarkMain.h"
 
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
@@ -13,11 +13,14 @@
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,18 +78,22 @@ void insertRecords(store::ObjectContext& context, int count, int firstCode)
     }
 }
 
-// A store with 50,000 rows, made once for the fetch and open benchmarks.
+// A store with 50,000 rows, made once for the fetch, load and open benchmarks.
 const QString& largeStorePath()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
         const QString file = QDir(folder.path()).filePath("large.orvelladata");
-        StoreFile store(file);
-        store::ObjectContext context(store.coordinator());
-        context.undoManager().disableUndoRegistration();
-        insertRecords(context, largeRowCount, 0);
-        if (!context.save())
-            qFatal("cannot fill the benchmark store");
+        {
+            StoreFile store(file);
+            store::ObjectContext context(store.coordinator());
+            context.undoManager().disableUndoRegistration();
+            insertRecords(context, largeRowCount, 0);
+            if (!context.save())
+                qFatal("cannot fill the benchmark store");
+        }
+        // Opened once more, as by the application's next start, which leaves it with the planner's statistics.
+        StoreFile{file};
         return file;
     }();
     return path;
@@ -103,42 +110,91 @@ QString insertSql()
     return QStringLiteral("INSERT INTO \"Values\" (%1) VALUES (%2)").arg(columns.join(','), marks.join(','));
 }
 
+// The number of rows of the table, read on a connection of its own.
+int rowCount(const QString& path)
+{
+    SQLite::Database database(path.toStdString(), SQLite::OPEN_READONLY);
+    return database.execAndGet("SELECT count(*) FROM \"Values\"").getInt();
+}
+
+// A context whose connection is open already: the measured operations do not open it.
+std::unique_ptr<store::ObjectContext> connectedContext(StoreFile& store)
+{
+    auto context = std::make_unique<store::ObjectContext>(store.coordinator());
+    if (!context->count(store::FetchRequest("Values")))
+        qFatal("cannot open a connection to the benchmark store");
+    return context;
+}
+
+// A raw connection as the store's own connections write.
+std::unique_ptr<SQLite::Database> rawConnection(const QString& path, int flags)
+{
+    auto database = std::make_unique<SQLite::Database>(path.toStdString(), flags, 5000);
+    if (flags & SQLite::OPEN_READWRITE)
+        database->exec("PRAGMA synchronous = NORMAL");
+    return database;
+}
+
+// Both insert the same rows into a new store on an open connection and commit them in one transaction; making the
+// store, opening the connection, checking the rows and closing are not timed.
 void BM_StoreInsertAndSave(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        StoreFile store(QDir(folder.path()).filePath("insert.orvelladata"));
-        store::ObjectContext context(store.coordinator());
+        const QString path = QDir(folder.path()).filePath("insert.orvelladata");
+        auto store = std::make_unique<StoreFile>(path);
+        auto context = connectedContext(*store);
         state.ResumeTiming();
-        insertRecords(context, insertCount, 0);
-        if (!context.save())
-            state.SkipWithError("save failed");
+        insertRecords(*context, insertCount, 0);
+        const bool saved = context->save();
+        state.PauseTiming();
+        context.reset();
+        store.reset();
+        const bool complete = saved && rowCount(path) == insertCount;
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError(saved ? "the store lacks rows" : "save failed");
+            break;
+        }
     }
 }
 
 void BM_RawInsert(benchmark::State& state)
 {
+    const std::string sql = insertSql().toStdString();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath("insert.orvelladata");
         StoreFile{path};
-        SQLite::Database database(path.toStdString(), SQLite::OPEN_READWRITE);
+        std::unique_ptr<SQLite::Database> database = rawConnection(path, SQLite::OPEN_READWRITE);
         state.ResumeTiming();
-        SQLite::Transaction transaction(database);
-        SQLite::Statement insert(database, insertSql().toStdString());
-        for (int row = 0; row < insertCount; ++row) {
-            insert.bind(1, row);
-            for (int index = 0; index < valueCount; ++index)
-                insert.bind(index + 2, row * 0.5 + index);
-            insert.exec();
-            insert.reset();
+        {
+            SQLite::Transaction transaction(*database);
+            SQLite::Statement insert(*database, sql);
+            for (int row = 0; row < insertCount; ++row) {
+                insert.bind(1, row);
+                for (int index = 0; index < valueCount; ++index)
+                    insert.bind(index + 2, row * 0.5 + index);
+                insert.exec();
+                insert.reset();
+            }
+            transaction.commit();
         }
-        transaction.commit();
+        state.PauseTiming();
+        database.reset();
+        const bool complete = rowCount(path) == insertCount;
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the store lacks rows");
+            break;
+        }
     }
 }
 
+// Both look up the same codes in the same order, read every row the query gives to its end, and check that there
+// was exactly one.
 void BM_StoreFetchIndexedEquality(benchmark::State& state)
 {
     StoreFile store(largeStorePath());
@@ -148,8 +204,10 @@ void BM_StoreFetchIndexedEquality(benchmark::State& state)
         store::FetchRequest request("Values");
         request.predicate = store::Predicate::format("code = %@", {code});
         const auto records = context.execute(request);
-        if (!records || records->size() != 1)
-            state.SkipWithError("fetch failed");
+        if (!records || records->size() != 1 || records->first()->intValue("code") != code) {
+            state.SkipWithError("the fetch did not find the one row of the code");
+            break;
+        }
         benchmark::DoNotOptimize(records->first()->doubleValue("value43"));
         code = (code + 7919) % largeRowCount;
     }
@@ -157,70 +215,131 @@ void BM_StoreFetchIndexedEquality(benchmark::State& state)
 
 void BM_RawFetchIndexedEquality(benchmark::State& state)
 {
-    SQLite::Database database(largeStorePath().toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement select(database, "SELECT * FROM \"Values\" WHERE \"code\" = ?");
+    const std::unique_ptr<SQLite::Database> database = rawConnection(largeStorePath(), SQLite::OPEN_READWRITE);
+    SQLite::Statement select(*database, "SELECT * FROM \"Values\" WHERE \"code\" = ?");
     int code = 0;
     for (auto _ : state) {
         select.bind(1, code);
-        if (!select.executeStep())
-            state.SkipWithError("fetch failed");
+        int rows = 0;
+        int64_t foundCode = -1;
         double sum = 0;
-        for (int column = 0; column < select.getColumnCount(); ++column)
-            sum += select.getColumn(column).getDouble();
+        while (select.executeStep()) {
+            ++rows;
+            foundCode = select.getColumn("code").getInt64();
+            for (int column = 0; column < select.getColumnCount(); ++column)
+                sum += select.getColumn(column).getDouble();
+        }
         benchmark::DoNotOptimize(sum);
         select.reset();
+        if (rows != 1 || foundCode != code) {
+            state.SkipWithError("the query did not find the one row of the code");
+            break;
+        }
         code = (code + 7919) % largeRowCount;
     }
 }
 
+// Both load every row on an open connection; opening it, and freeing what was loaded, are not timed.
 void BM_StoreLoadAllRows(benchmark::State& state)
 {
     StoreFile store(largeStorePath());
     for (auto _ : state) {
-        store::ObjectContext context(store.coordinator());
-        const auto records = context.execute(store::FetchRequest("Values"));
-        if (!records || records->size() != largeRowCount)
-            state.SkipWithError("fetch failed");
-        benchmark::DoNotOptimize(records->last()->doubleValue("value43"));
+        state.PauseTiming();
+        std::unique_ptr<store::ObjectContext> context = connectedContext(store);
+        state.ResumeTiming();
+        const auto records = context->execute(store::FetchRequest("Values"));
+        const bool complete = records && records->size() == largeRowCount;
+        if (complete)
+            benchmark::DoNotOptimize(records->last()->doubleValue("value43"));
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the fetch lacks rows");
+            break;
+        }
     }
 }
 
 void BM_RawLoadAllRows(benchmark::State& state)
 {
-    SQLite::Database database(largeStorePath().toStdString(), SQLite::OPEN_READONLY);
+    const std::unique_ptr<SQLite::Database> database = rawConnection(largeStorePath(), SQLite::OPEN_READWRITE);
     for (auto _ : state) {
-        SQLite::Statement select(database, "SELECT * FROM \"Values\"");
-        std::vector<std::vector<double>> rows;
-        rows.reserve(largeRowCount);
-        while (select.executeStep()) {
-            std::vector<double>& values = rows.emplace_back(select.getColumnCount());
-            for (int column = 0; column < select.getColumnCount(); ++column)
-                values[column] = select.getColumn(column).getDouble();
+        auto rows = std::make_unique<std::vector<std::vector<double>>>();
+        {
+            SQLite::Statement select(*database, "SELECT * FROM \"Values\"");
+            rows->reserve(largeRowCount);
+            while (select.executeStep()) {
+                std::vector<double>& values = rows->emplace_back(select.getColumnCount());
+                for (int column = 0; column < select.getColumnCount(); ++column)
+                    values[column] = select.getColumn(column).getDouble();
+            }
         }
-        benchmark::DoNotOptimize(rows.data());
+        benchmark::DoNotOptimize(rows->data());
+        state.PauseTiming();
+        const bool complete = rows->size() == largeRowCount;
+        rows.reset();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the query lacks rows");
+            break;
+        }
     }
 }
 
+// Both open the store file, check that it is a store (its metadata) with every table and column of the model, make
+// sure it keeps a write-ahead log, and count the rows on a connection that writes as the store's do; closing is not
+// timed. The store's figure includes what it does beside: the header check, the planner's statistics.
 void BM_StoreOpen(benchmark::State& state)
 {
     const QString path = largeStorePath();
+    const std::unique_ptr<store::ObjectModel> model = makeModel();
     for (auto _ : state) {
-        StoreFile store(path);
-        store::ObjectContext context(store.coordinator());
-        const auto count = context.count(store::FetchRequest("Values"));
-        benchmark::DoNotOptimize(count);
+        auto coordinator = std::make_unique<store::StoreCoordinator>(*model);
+        std::unique_ptr<store::ObjectContext> context;
+        std::optional<int> count;
+        if (coordinator->addStore(path)) {
+            context = std::make_unique<store::ObjectContext>(*coordinator);
+            count = context->count(store::FetchRequest("Values"));
+        }
+        state.PauseTiming();
+        context.reset();
+        coordinator.reset();
+        state.ResumeTiming();
+        if (count != largeRowCount) {
+            state.SkipWithError("the store did not open with every row");
+            break;
+        }
     }
 }
 
 void BM_RawOpen(benchmark::State& state)
 {
-    const std::string path = largeStorePath().toStdString();
+    const QString path = largeStorePath();
     for (auto _ : state) {
-        SQLite::Database database(path, SQLite::OPEN_READWRITE);
-        SQLite::Statement metadata(database, "SELECT value FROM \"_metadata\"");
-        while (metadata.executeStep())
-            benchmark::DoNotOptimize(metadata.getColumn(0).getText());
-        benchmark::DoNotOptimize(database.execAndGet("SELECT count(*) FROM \"Values\"").getInt());
+        std::unique_ptr<SQLite::Database> database = rawConnection(path, SQLite::OPEN_READWRITE);
+        bool isStore = false;
+        {
+            SQLite::Statement metadata(*database, "SELECT \"key\", \"value\" FROM \"_metadata\"");
+            while (metadata.executeStep())
+                isStore = isStore || metadata.getColumn(0).getString() == "modelVersion";
+        }
+        int columns = 0;
+        {
+            SQLite::Statement schema(*database, "SELECT m.name, p.name FROM sqlite_schema m JOIN "
+                                                "pragma_table_info(m.name) p WHERE m.type = 'table'");
+            while (schema.executeStep())
+                columns += std::string(schema.getColumn(0).getText()) == "Values";
+        }
+        const bool writeAheadLog = database->execAndGet("PRAGMA journal_mode").getString() == "wal";
+        const int count = database->execAndGet("SELECT count(*) FROM \"Values\"").getInt();
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+        if (!isStore || columns != valueCount + 2 || !writeAheadLog || count != largeRowCount) {
+            state.SkipWithError("the store did not open with every row");
+            break;
+        }
     }
 }
 
@@ -235,15 +354,7 @@ BENCHMARK(BM_RawLoadAllRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawOpen)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_StoreInsertAndSave", "BM_RawInsert"},
-                            {"BM_StoreFetchIndexedEquality", "BM_RawFetchIndexedEquality"},
-                            {"BM_StoreLoadAllRows", "BM_RawLoadAllRows"},
-                            {"BM_StoreOpen", "BM_RawOpen"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const BenchmarkProgram program({.ratios = {{"BM_StoreInsertAndSave", "BM_RawInsert"},
+                                           {"BM_StoreFetchIndexedEquality", "BM_RawFetchIndexedEquality"},
+                                           {"BM_StoreLoadAllRows", "BM_RawLoadAllRows"},
+                                           {"BM_StoreOpen", "BM_RawOpen"}}});

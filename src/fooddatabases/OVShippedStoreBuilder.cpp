@@ -15,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -54,20 +59,65 @@ bool OVShippedStoreBuilder::buildIntoContext(const Inputs& inputs, store::Object
 
 bool OVShippedStoreBuilder::buildStoreFile(const Inputs& inputs, const QString& storePath, Error* error)
 {
-    const QString workingPath = storePath + QStringLiteral(".building");
-    removeStoreFiles(workingPath);
-    if (!QDir().mkpath(QFileInfo(storePath).absolutePath()))
+    const QFileInfo target(storePath);
+    if (!QDir().mkpath(target.absolutePath()))
         return storeNotWritten(error, storePath, QStringLiteral("its folder cannot be made."));
-    if (!buildInto(inputs, workingPath, error) || !compact(workingPath, error)) {
-        removeStoreFiles(workingPath);
+    // In the same folder, so that putting it in place is one rename, which happens whole or not at all.
+    const QString workingPath = workingPathBeside(target.absoluteFilePath());
+    // Taken away again on every way out but success, an exception too.
+    class WorkingFiles
+    {
+    public:
+        explicit WorkingFiles(const QString& path)
+            : m_path(path)
+        {}
+        ~WorkingFiles()
+        {
+            if (!m_placed)
+                removeStoreFiles(m_path);
+        }
+        void placed() { m_placed = true; }
+
+    private:
+        const QString& m_path;
+        bool m_placed = false;
+    } workingFiles(workingPath);
+    if (!buildInto(inputs, workingPath, error) || !compact(workingPath, error))
         return false;
+    for (const QString& suffix : logSuffixes()) {
+        if (QFileInfo::exists(workingPath + suffix))
+            return storeNotWritten(error, storePath,
+                                   QStringLiteral("the finished store still has its file “%1” beside it.")
+                                       .arg(QFileInfo(workingPath + suffix).fileName()));
     }
-    QFile::remove(storePath);
-    if (!QFile::rename(workingPath, storePath)) {
-        removeStoreFiles(workingPath);
-        return storeNotWritten(error, storePath, QStringLiteral("the finished file cannot be moved there."));
+    // rename(2) replaces the earlier store in one step: there is always either the earlier or the new one.
+    if (std::rename(QFile::encodeName(workingPath).constData(), QFile::encodeName(storePath).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        return storeNotWritten(error, storePath,
+                               QStringLiteral("the finished file cannot be moved there: %1.").arg(reason));
     }
+    workingFiles.placed();
+    // The replaced store's log files belong to a file that is gone: beside the new one SQLite would take them for
+    // its own.
+    for (const QString& suffix : logSuffixes())
+        QFile::remove(storePath + suffix);
     return true;
+}
+
+QString OVShippedStoreBuilder::workingPathBeside(const QString& storePath)
+{
+    QString path;
+    do {
+        path = QStringLiteral("%1.%2.building")
+                   .arg(storePath, QString::number(QRandomGenerator::system()->generate64(), 36));
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+const QStringList& OVShippedStoreBuilder::logSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    return suffixes;
 }
 
 bool OVShippedStoreBuilder::buildInto(const Inputs& inputs, const QString& workingPath, Error* error)
@@ -99,7 +149,7 @@ bool OVShippedStoreBuilder::compact(const QString& path, Error* error)
 
 void OVShippedStoreBuilder::removeStoreFiles(const QString& path)
 {
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    QFile::remove(path);
+    for (const QString& suffix : logSuffixes())
         QFile::remove(path + suffix);
 }

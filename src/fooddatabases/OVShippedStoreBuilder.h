@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Error;
 
@@ -31,12 +32,16 @@ public:
     // input that is missing or broken, with the error.
     static bool buildIntoContext(const Inputs& inputs, store::ObjectContext* context, Error* error);
     // Builds a new store file at `storePath`, replacing a file there only on success: the store is built in a
-    // file beside it, compacted into one file without a write-ahead log, and then moved into place. On failure
-    // nothing is left behind.
+    // file of its own name beside it, compacted into one file without a write-ahead log, and then renamed over the
+    // earlier one in one step. On failure the earlier store stays byte for byte as it was and the new one's files
+    // are gone.
     static bool buildStoreFile(const Inputs& inputs, const QString& storePath, Error* error);
 
 private:
     static bool buildInto(const Inputs& inputs, const QString& workingPath, Error* error);
     static bool compact(const QString& path, Error* error);
+    static QString workingPathBeside(const QString& storePath);
+    // The files SQLite may keep beside a store: its write-ahead log, the log's index, its rollback journal.
+    static const QStringList& logSuffixes();
     static void removeStoreFiles(const QString& path);
 };

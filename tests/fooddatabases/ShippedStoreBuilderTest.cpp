@@ -21,8 +21,8 @@
 #include <QProcess>
 
 #include <functional>
+#include <memory>
 #include <ostream>
-
 #include <string>
 
 namespace {
@@ -76,20 +76,38 @@ struct ToolRun
     QString standardError;
 };
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
 class StoreBuilderToolTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
 
     QString output() const { return QDir(m_folder.path()).filePath("Orvella.orvelladata"); }
+    // Every entry of the folder, files and folders.
+    QStringList folderEntries() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
-    QStringList sampleArguments() const
+    static QStringList sampleArguments(const QString& output)
     {
         return {"--us-foods",       TestData::path("fooddatabases/us-fndds-sample"),
                 "--countries",      Resources::pathForResource("countries", "txt"),
                 "--activity-types", Resources::pathForResource("ActivityTypes", "csv"),
-                "--output",         output()};
+                "--output",         output};
     }
+    QStringList sampleArguments() const { return sampleArguments(output()); }
 
     static ToolRun run(const QStringList& arguments)
     {
@@ -103,14 +121,19 @@ protected:
     QTemporaryDir m_folder;
 };
 
+// Over an earlier store, whose log files the new one must not take for its own.
 TEST_F(StoreBuilderToolTest, BuildsOneSelfContainedStoreFromTheSample)
 {
+    ASSERT_TRUE(writeFile(output(), "the earlier store"));
+    ASSERT_TRUE(writeFile(output() + "-wal", "the earlier store's log"));
+    ASSERT_TRUE(writeFile(output() + "-shm", "the earlier store's log index"));
+
     const ToolRun result =
         run(sampleArguments() << "--brand-foods" << TestData::path("fooddatabases/defaultdata/BrandFoods.txt"));
 
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_TRUE(result.standardOutput.startsWith("Wrote " + output())) << result.standardOutput.toStdString();
-    EXPECT_THAT(QDir(m_folder.path()).entryList(QDir::Files), ElementsAre("Orvella.orvelladata"));
+    EXPECT_THAT(folderEntries(), ElementsAre("Orvella.orvelladata"));
 
     const StoreReader store(output());
     ASSERT_TRUE(store.opened()) << store.error().description().toStdString();
@@ -161,8 +184,30 @@ struct FailingRun
     friend void PrintTo(const FailingRun& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
+// Every case starts from the same earlier store, a real one built from the sample once.
 class StoreBuilderToolFailureTest : public StoreBuilderToolTest, public testing::WithParamInterface<FailingRun>
-{};
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        earlierFolder = std::make_unique<QTemporaryDir>();
+        const QString path = QDir(earlierFolder->path()).filePath("Orvella.orvelladata");
+        const ToolRun result = run(sampleArguments(path));
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        earlierStore = contentsOf(path);
+    }
+    static void TearDownTestSuite() { earlierFolder.reset(); }
+
+    void SetUp() override
+    {
+        StoreBuilderToolTest::SetUp();
+        ASSERT_FALSE(earlierStore.isEmpty());
+        ASSERT_TRUE(writeFile(output(), earlierStore));
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> earlierFolder;
+    static inline QByteArray earlierStore;
+};
 
 QStringList replaced(QStringList arguments, const QString& option, const QString& value)
 {
@@ -170,20 +215,14 @@ QStringList replaced(QStringList arguments, const QString& option, const QString
     return arguments;
 }
 
-TEST_P(StoreBuilderToolFailureTest, SaysWhyOnStandardErrorAndKeepsThePreviousStore)
+TEST_P(StoreBuilderToolFailureTest, SaysWhyOnStandardErrorAndKeepsTheEarlierStoreByteForByte)
 {
-    QFile previous(output());
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("the previous store");
-    previous.close();
-
     const ToolRun result = run(GetParam().arguments(sampleArguments()));
 
     EXPECT_EQ(result.exitCode, GetParam().expectedExitCode);
     EXPECT_TRUE(result.standardError.contains(GetParam().inStandardError)) << result.standardError.toStdString();
-    EXPECT_THAT(QDir(m_folder.path()).entryList(QDir::Files), ElementsAre("Orvella.orvelladata"));
-    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
-    EXPECT_EQ(previous.readAll(), "the previous store");
+    EXPECT_THAT(folderEntries(), ElementsAre("Orvella.orvelladata")) << "nothing else is left behind";
+    EXPECT_TRUE(contentsOf(output()) == earlierStore) << "the earlier store changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,6 +248,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"MissingOption", [](const QStringList& sample) { return sample.mid(2); }, 2,
                    "Missing options: --us-foods"}),
     [](const testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
+
+// The last step fails: a folder stands where the store goes. The finished store is taken away again.
+TEST_F(StoreBuilderToolTest, AFinishedStoreThatCannotTakeItsPlaceLeavesNothingBehind)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("Orvella.orvelladata"));
+    ASSERT_TRUE(writeFile(QDir(output()).filePath("kept"), "a file in the folder"));
+
+    const ToolRun result = run(sampleArguments());
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.standardError.contains("cannot be moved there")) << result.standardError.toStdString();
+    EXPECT_THAT(folderEntries(), ElementsAre("Orvella.orvelladata"));
+    EXPECT_THAT(QDir(output()).entryList(QDir::Files), ElementsAre("kept"));
+    EXPECT_EQ(contentsOf(QDir(output()).filePath("kept")), "a file in the folder");
+}
 
 // The store the build made from the real US databank, as the application finds it when it runs from the build tree.
 TEST(ShippedStoreTest, HoldsTheUsDatabankAndTheDefaultData)

@@ -18,14 +18,6 @@ QDateTime dateFromMilliseconds(qint64 milliseconds)
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
-// The value itself when the variant holds exactly T, as attribute values do; a conversion otherwise.
-template <typename T> T held(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<T>())
-        return *static_cast<const T*>(value.constData());
-    return value.value<T>();
-}
-
 } // namespace
 
 QVariant ColumnCodec::toColumn(const QVariant& value, AttributeType type)
@@ -106,27 +98,38 @@ QVariant ColumnCodec::read(const PreparedStatement& statement, int column, Attri
 
 void ColumnCodec::bind(PreparedStatement& statement, int index, const QVariant& value, AttributeType type)
 {
-    if (isNullValue(value)) {
+    // The type is asked once: attribute values hold exactly their attribute's type, so the conversions below are
+    // for other values only.
+    const QMetaType held = value.metaType();
+    if (!held.isValid() || held.id() == QMetaType::Nullptr) {
         statement.bindNull(index);
         return;
     }
+    const void* data = value.constData();
     switch (type) {
     case AttributeType::Integer16:
     case AttributeType::Integer32:
     case AttributeType::Integer64:
-        statement.bindInt64(index, held<qint64>(value));
+        statement.bindInt64(index, held == QMetaType::fromType<qint64>() ? *static_cast<const qint64*>(data)
+                                                                         : value.toLongLong());
         break;
     case AttributeType::Boolean:
-        statement.bindInt64(index, held<bool>(value) ? 1 : 0);
+        statement.bindInt64(
+            index, (held == QMetaType::fromType<bool>() ? *static_cast<const bool*>(data) : value.toBool()) ? 1 : 0);
         break;
     case AttributeType::Double:
-        statement.bindDouble(index, held<double>(value));
+        statement.bindDouble(index, held == QMetaType::fromType<double>() ? *static_cast<const double*>(data)
+                                                                          : value.toDouble());
         break;
     case AttributeType::Float:
-        statement.bindDouble(index, held<float>(value));
+        statement.bindDouble(index,
+                             held == QMetaType::fromType<float>() ? *static_cast<const float*>(data) : value.toFloat());
         break;
     case AttributeType::String:
-        statement.bindText(index, value.toString());
+        if (held == QMetaType::fromType<QString>())
+            statement.bindText(index, *static_cast<const QString*>(data));
+        else
+            statement.bindText(index, value.toString());
         break;
     case AttributeType::Date:
     case AttributeType::Binary:

@@ -57,6 +57,7 @@ void ContextMerger::forget(ManagedObject* record)
     m_context.m_deleted.remove(record);
     m_context.m_registered[record->m_layout->index()].remove(record->objectID().primaryKey());
     record->m_state = ManagedObject::State::Gone;
+    m_context.noteGoneRecord();
 }
 
 void ContextMerger::refresh(ManagedObject* record)

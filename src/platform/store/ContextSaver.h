@@ -2,8 +2,9 @@
 
 #include "platform/foundation/Error.h"
 
-#include <QHash>
 #include <QList>
+
+#include <vector>
 
 namespace store {
 
@@ -40,7 +41,7 @@ private:
     QList<ManagedObject*> m_inserted;
     QList<ManagedObject*> m_updated;
     QList<ManagedObject*> m_deleted;
-    QHash<const ManagedObject*, qint64> m_assignedKeys;
+    std::vector<qsizetype> m_insertedByEntity; // by entity index
 };
 
 } // namespace store

@@ -81,6 +81,7 @@ void DeletionPlan::takeAway()
             m_context.m_inserted.remove(record);
             m_context.m_temporaries.remove(record->objectID().temporaryNumber());
             record->m_state = ManagedObject::State::Gone;
+            m_context.noteGoneRecord();
         } else {
             m_context.m_updated.remove(record);
             m_context.m_deleted.insert(record);

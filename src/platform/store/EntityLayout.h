@@ -99,10 +99,18 @@ private:
     {
         size_t operator()(const QString& name) const noexcept;
     };
+    // QString's own == orders the two strings to compare them; equal views only compare their characters.
+    struct PropertyNameEqual
+    {
+        bool operator()(const QString& left, const QString& right) const noexcept
+        {
+            return QStringView(left) == QStringView(right);
+        }
+    };
 
     const EntityDescription& m_entity;
     int m_index;
-    std::unordered_map<QString, Property, PropertyNameHash> m_properties;
+    std::unordered_map<QString, Property, PropertyNameHash, PropertyNameEqual> m_properties;
     QList<int> m_storedAttributes;
     QList<ToOne> m_toOnes;
     QList<ToMany> m_toManys;

@@ -390,14 +390,14 @@ bool ManagedObject::insertedInOpenUndoGroup() const
            !m_context->m_undoManager.isUndoing() && !m_context->m_undoManager.isRedoing();
 }
 
-void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify)
+void ManagedObject::changeAttribute(int slot, QVariant value, bool notify)
 {
     const AttributeDescription& attribute = m_layout->attribute(slot);
     if (notify)
         willChangeValueForKey(attribute.name);
     if (m_state == State::Inserted && (!notify || insertedInOpenUndoGroup())) {
         // Nothing to compare with: no undo of its own, no saved value.
-        m_values[slot] = value;
+        m_values[slot] = std::move(value);
         if (!attribute.transient)
             m_context->noteStoredChange(*m_layout);
     } else if (m_values.at(slot) != value) {
@@ -411,7 +411,7 @@ void ManagedObject::changeAttribute(int slot, const QVariant& value, bool notify
             noteChanged();
             m_context->noteStoredChange(*m_layout);
         }
-        m_values[slot] = value;
+        m_values[slot] = std::move(value);
     }
     if (notify)
         didChangeValueForKey(attribute.name);
@@ -473,6 +473,9 @@ ManagedObject* ManagedObject::relate(int slot, ManagedObject* destination)
         return nullptr;
     noteChanged();
     if (m_context) {
+        // A gone record at either end leaves a reference for the next save to drop.
+        if (m_state == State::Gone || (destination && destination->m_state == State::Gone))
+            m_context->noteGoneRecord();
         m_context->noteStoredChange(*m_layout);
         // The records at the other end change too: their to-many or their one-to-one partner.
         for (const ManagedObject* end : {old, destination}) {

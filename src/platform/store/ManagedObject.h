@@ -164,7 +164,8 @@ private:
     // Whether the record may be the destination of a relationship to the entity: it must be of that entity and of
     // this record's context. A refusal is logged.
     bool canRelate(const ManagedObject* destination, const EntityLayout& entity) const;
-    void changeAttribute(int slot, const QVariant& value, bool notify);
+    // `value` by value: the coerced values callers pass are moved in, not copied.
+    void changeAttribute(int slot, QVariant value, bool notify);
     void changeToOne(int slot, ManagedObject* destination, bool notify);
     void changeToMany(int slot, ManagedObject* member, bool add);
     ManagedObject* toOne(int slot) const;
@@ -193,6 +194,10 @@ private:
 
     ObjectContext* m_context = nullptr;
     const EntityLayout* m_layout = nullptr;
+    // Beside each other: a save reads both of every record its new records point at.
+    State m_state = State::Detached;
+    bool m_dirty = false;
+    qint64 m_savingKey = 0; // while a save writes the inserted record: the key its row gets
     ObjectID m_objectID;
     QVariantList m_values;
     mutable std::vector<ToOneSlot> m_toOnes;
@@ -200,8 +205,6 @@ private:
     std::unique_ptr<Committed> m_committed;
     quint64 m_insertGroup = 0;
     quint64 m_sequence = 0;
-    State m_state = State::Detached;
-    bool m_dirty = false;
 };
 
 } // namespace store

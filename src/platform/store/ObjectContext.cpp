@@ -278,6 +278,9 @@ void ObjectContext::settleToMany(const ManagedObject& owner, int slot, const QLi
 
 void ObjectContext::dropReferencesToGoneRecords()
 {
+    if (!m_mayReferToGoneRecords)
+        return;
+    m_mayReferToGoneRecords = false;
     const auto drop = [this](ManagedObject* record) {
         for (ManagedObject::ToOneSlot& slot : record->m_toOnes) {
             if (!slot.fault && slot.object && slot.object->m_state == ManagedObject::State::Gone) {
@@ -331,7 +334,18 @@ QList<ManagedObject*> ObjectContext::sortedBySequence(const QSet<ManagedObject*>
 
 QList<ManagedObject*> ObjectContext::insertedObjects() const
 {
-    return sortedBySequence(m_inserted);
+    // The records are kept in the order they were made: when most of them are inserted ones (an import), a pass
+    // over them costs less than a sort of the set.
+    if (m_inserted.size() * 4 < qsizetype(m_records.size()))
+        return sortedBySequence(m_inserted);
+    QList<ManagedObject*> inserted;
+    inserted.reserve(m_inserted.size());
+    for (const std::unique_ptr<ManagedObject>& record : m_records) {
+        if (record->m_state == ManagedObject::State::Inserted)
+            inserted.append(record.get());
+    }
+    // The state says the same as the set; should they ever disagree, the set holds.
+    return inserted.size() == m_inserted.size() ? inserted : sortedBySequence(m_inserted);
 }
 
 QList<ManagedObject*> ObjectContext::updatedObjects() const
@@ -358,6 +372,7 @@ void ObjectContext::rollback()
     for (ManagedObject* record : std::as_const(m_inserted)) {
         record->m_state = ManagedObject::State::Gone;
         m_temporaries.remove(record->objectID().temporaryNumber());
+        noteGoneRecord();
     }
     for (ManagedObject* record : std::as_const(m_deleted))
         record->m_state = ManagedObject::State::Committed;
@@ -394,6 +409,7 @@ void ObjectContext::reset()
     for (QHash<qint64, ManagedObject*>& registry : m_registered)
         registry.clear();
     m_records.clear();
+    m_mayReferToGoneRecords = false;
     ++m_generation;
 }
 
@@ -417,6 +433,18 @@ std::optional<ObjectID> ObjectContext::objectIDForURI(const QUrl& uri) const
     if (!id || id->storeUUID() != m_coordinator.storeUUID() || !layoutOf(id->entityName()))
         return std::nullopt;
     return id;
+}
+
+ObjectID ObjectContext::forwardedID(const ObjectID& id) const
+{
+    if (!id.isTemporary())
+        return id;
+    const std::pair<qint64, qint64> wanted(id.temporaryNumber(), 0);
+    const auto found = std::lower_bound(m_savedTemporaries.cbegin(), m_savedTemporaries.cend(), wanted,
+                                        [](const auto& left, const auto& right) { return left.first < right.first; });
+    if (found == m_savedTemporaries.cend() || found->first != id.temporaryNumber())
+        return id;
+    return ObjectID::permanent(id.entityName(), found->second, id.storeUUID());
 }
 
 // Fetching and merging

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -152,13 +153,16 @@ private:
     // records that belong to the owner now.
     static void settleToMany(const ManagedObject& owner, int slot, const QList<ManagedObject*>& addedInMemory,
                              const QList<ManagedObject*>& stored);
-    // Nulls the to-ones that still point at records that are gone.
+    // Nulls the to-ones that still point at records that are gone; nothing to do unless a record went since the
+    // last time, or was related while gone.
     void dropReferencesToGoneRecords();
+    void noteGoneRecord() { m_mayReferToGoneRecords = true; }
     static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);
     quint64 generation() const { return m_generation; }
     void noteStoredChange(const EntityLayout& entity);
     void noteStoredChangeOfEveryEntity();
-    ObjectID forwardedID(const ObjectID& id) const { return m_savedTemporaries.value(id, id); }
+    // The permanent id a saved record has in place of its temporary one; any other id itself.
+    ObjectID forwardedID(const ObjectID& id) const;
 
     StoreCoordinator& m_coordinator;
     UndoManager m_undoManager;
@@ -167,12 +171,14 @@ private:
     std::vector<std::unique_ptr<ManagedObject>> m_records;
     std::vector<QHash<qint64, ManagedObject*>> m_registered; // by entity index, then primary key
     QHash<qint64, ManagedObject*> m_temporaries;             // by temporary number
-    QHash<ObjectID, ObjectID> m_savedTemporaries;            // temporary ids that have become permanent
+    // The primary keys saved records got, by the temporary numbers they had: sorted by temporary number.
+    std::vector<std::pair<qint64, qint64>> m_savedTemporaries;
     QSet<ManagedObject*> m_inserted;
     QSet<ManagedObject*> m_updated;
     QSet<ManagedObject*> m_deleted;
     quint64 m_lastSequence = 0;
     quint64 m_generation = 1;
+    bool m_mayReferToGoneRecords = false;
     std::vector<quint64> m_changeCounts; // by entity index
 };
 

@@ -134,16 +134,35 @@ PredicateComparison::PredicateComparison(PredicateExpression left, Operator op, 
     , m_right(std::move(right))
     , m_modifier(modifier)
     , m_options(options)
-{}
+{
+    if (isStringOperator(m_operator) && m_right.kind() == PredicateExpression::Kind::Constant) {
+        const QVariant pattern = m_right.evaluate({});
+        if (StoreValue::kind(pattern) == StoreValue::Kind::String)
+            m_patternMatcher =
+                std::make_shared<const StringMatcher>(stringOperation(m_operator), pattern.toString(), m_options);
+    }
+}
+
+bool PredicateComparison::compareWithPattern(const QVariant& left) const
+{
+    // CONTAINS on a collection asks for a member.
+    if (m_operator == Operator::Contains && StoreValue::elements(left))
+        return compareValues(left, m_operator, m_right.evaluate({}), m_options);
+    return StoreValue::kind(left) == StoreValue::Kind::String && m_patternMatcher->matches(left.toString());
+}
 
 bool PredicateComparison::evaluate(const QVariant& self) const
 {
     const QVariant left = m_left.evaluate(self);
+    if (m_patternMatcher && m_modifier == Modifier::Direct)
+        return compareWithPattern(left);
     const QVariant right = m_right.evaluate(self);
     if (m_modifier == Modifier::Direct)
         return compareValues(left, m_operator, right, m_options);
     const QVariantList members = modifierMembers(left);
-    const auto test = [&](const QVariant& member) { return compareValues(member, m_operator, right, m_options); };
+    const auto test = [&](const QVariant& member) {
+        return m_patternMatcher ? compareWithPattern(member) : compareValues(member, m_operator, right, m_options);
+    };
     switch (m_modifier) {
     case Modifier::Any:
         return std::any_of(members.begin(), members.end(), test);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace store {
 
 // `left operator right`, optionally with [c]/[d] options and an ANY/ALL/NONE modifier over a collection on
@@ -57,11 +59,16 @@ public:
     static bool isStringOperator(Operator op);
 
 private:
+    // compareValues() with the matcher of the constant pattern on the right.
+    bool compareWithPattern(const QVariant& left) const;
+
     PredicateExpression m_left;
     Operator m_operator;
     PredicateExpression m_right;
     Modifier m_modifier;
     StringMatcher::Options m_options;
+    // For a string operator with a constant string on the right: its matcher, made once.
+    std::shared_ptr<const StringMatcher> m_patternMatcher;
 };
 
 } // namespace store

@@ -101,6 +101,7 @@ PredicateExpression PredicateExpression::constant(QVariant value)
 PredicateExpression PredicateExpression::keyPath(QString path)
 {
     PredicateExpression expression(Kind::KeyPath);
+    expression.m_singleKey = !path.isEmpty() && !path.contains(QLatin1Char('.')) && !path.startsWith(QLatin1Char('@'));
     expression.m_path = std::move(path);
     return expression;
 }
@@ -140,6 +141,8 @@ QVariant PredicateExpression::evaluate(const QVariant& self) const
     case Kind::Self:
         return self;
     case Kind::KeyPath:
+        if (m_singleKey && StoreValue::kind(self) == StoreValue::Kind::Record)
+            return StoreValue::record(self)->value(m_path);
         return KeyValueCoding::valueForKeyPath(self, m_path);
     case Kind::Aggregate: {
         QVariantList values;

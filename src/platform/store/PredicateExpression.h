@@ -42,6 +42,7 @@ private:
     Kind m_kind;
     QVariant m_constant;
     QString m_path;
+    bool m_singleKey = false; // a key path of one key, no aggregate: read straight from a record
     QList<PredicateExpression> m_elements;
 };
 

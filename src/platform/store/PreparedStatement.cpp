@@ -32,6 +32,11 @@ void PreparedStatement::reset()
     sqlite3_clear_bindings(m_statement);
 }
 
+void PreparedStatement::rewind()
+{
+    sqlite3_reset(m_statement);
+}
+
 void PreparedStatement::bind(int index, const QVariant& columnValue)
 {
     if (!columnValue.isValid() || columnValue.isNull()) {

@@ -23,6 +23,8 @@ public:
 
     // Ends any running step and clears the bindings, ready for a new execution.
     void reset();
+    // Only the first half of reset(): the bindings stay, for a caller that binds every parameter anew.
+    void rewind();
     // Binds the 1-based parameter.
     void bind(int index, const QVariant& columnValue);
     void bindInt64(int index, qint64 value);

@@ -1,5 +1,6 @@
 #include "platform/store/StoreCoordinator.h"
 
+#include "platform/store/PlannerStatistics.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreFileInspector.h"
 #include "platform/store/StoreSchema.h"
@@ -45,6 +46,20 @@ void useWriteAheadLog(SQLite::Database& database)
         database.exec("PRAGMA journal_mode = WAL");
 }
 
+// A store opened or upgraded without the planner's statistics gets them now, not only when a connection closes:
+// its first queries take the narrow index already. A failure leaves it to the planner's guesses until the next
+// open; so does a store another program is writing, which is not waited for long. The connection is the
+// opening's own and ends right after.
+void gatherMissingStatistics(SQLite::Database& database, PlannerStatistics::Check check)
+{
+    constexpr int statisticsBusyTimeoutMilliseconds = 200;
+    try {
+        database.setBusyTimeout(statisticsBusyTimeoutMilliseconds);
+        PlannerStatistics::gatherMissing(database, check);
+    } catch (const SQLite::Exception&) {
+    }
+}
+
 } // namespace
 
 StoreCoordinator::StoreCoordinator(const ObjectModel& model, std::vector<std::unique_ptr<ObjectModel>> olderModels)
@@ -79,7 +94,6 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
                                             m_path));
         return false;
     }
-    layout();
     layout();
     const QFileInfo file(path);
     bool added = false;
@@ -180,7 +194,9 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
             if (!checkTables(*database, path, error))
                 return false;
             database.reset();
-            useWriteAheadLog(*openWritable(path, false));
+            const std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
+            useWriteAheadLog(*writable);
+            gatherMissingStatistics(*writable, PlannerStatistics::Check::Tables);
         }
     } catch (const SQLite::Exception& exception) {
         StoreError::report(error, StoreFileInspector::errorFor(exception, path));
@@ -236,6 +252,8 @@ bool StoreCoordinator::migrate(const QString& path, const StoreMetadata& metadat
         writeMetadata(*database, QStringLiteral("modelVersion"), QString::number(m_model.version()));
         transaction.commit();
         useWriteAheadLog(*database);
+        // An upgrade may have added indexes, which have no statistics yet.
+        gatherMissingStatistics(*database, PlannerStatistics::Check::Indexes);
         return true;
     } catch (const SQLite::Exception& exception) {
         const QString reason = QString::fromUtf8(exception.what());

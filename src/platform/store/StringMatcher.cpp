@@ -1,23 +1,34 @@
 #include "platform/store/StringMatcher.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace store {
 
 namespace {
 
-// `*` matches any run of characters, `?` exactly one; characters are code points.
-bool matchesLikePattern(const QList<uint>& text, const QList<uint>& pattern)
+// `*` matches any run of characters, `?` exactly one; characters are code points (Text and Pattern are lists of
+// code points, or UTF-16 views of strings without surrogates, where each unit is one).
+uint at(QStringView text, qsizetype index)
+{
+    return text[index].unicode();
+}
+
+uint at(const QList<uint>& codePoints, qsizetype index)
+{
+    return codePoints[index];
+}
+
+template <typename Text, typename Pattern> bool matchesLikePattern(const Text& text, const Pattern& pattern)
 {
     qsizetype t = 0;
     qsizetype p = 0;
     qsizetype starAt = -1;
     qsizetype starText = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern.at(p) == '*') {
+    while (t < qsizetype(text.size())) {
+        if (p < qsizetype(pattern.size()) && at(pattern, p) == '*') {
             starAt = p++;
             starText = t;
-        } else if (p < pattern.size() && (pattern.at(p) == '?' || pattern.at(p) == text.at(t))) {
+        } else if (p < qsizetype(pattern.size()) && (at(pattern, p) == '?' || at(pattern, p) == at(text, t))) {
             ++p;
             ++t;
         } else if (starAt >= 0) {
@@ -27,9 +38,14 @@ bool matchesLikePattern(const QList<uint>& text, const QList<uint>& pattern)
             return false;
         }
     }
-    while (p < pattern.size() && pattern.at(p) == '*')
+    while (p < qsizetype(pattern.size()) && at(pattern, p) == '*')
         ++p;
-    return p == pattern.size();
+    return p == qsizetype(pattern.size());
+}
+
+bool hasSurrogates(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar character) { return character.isSurrogate(); });
 }
 
 QRegularExpression regularExpression(const QString& pattern, StringMatcher::Options options)
@@ -49,15 +65,30 @@ StringMatcher::StringMatcher(Operation operation, const QString& pattern, Option
     // A regular expression folds case itself; folding its text would change escapes such as \S.
     m_pattern =
         operation == Operation::Matches ? fold(pattern, options & DiacriticInsensitive) : fold(pattern, options);
-    if (operation == Operation::Like)
+    if (operation == Operation::Like) {
         m_likePattern = m_pattern.toUcs4();
+        m_likeIsLiteral = !m_pattern.contains(QLatin1Char('*')) && !m_pattern.contains(QLatin1Char('?'));
+        m_likePatternHasSurrogates = hasSurrogates(m_pattern);
+    } else if (operation == Operation::Matches) {
+        m_expression = regularExpression(m_pattern, m_options);
+    }
+}
+
+bool StringMatcher::matchesLike(const QString& folded) const
+{
+    if (m_likeIsLiteral)
+        return folded == m_pattern;
+    // Code points are UTF-16 units when neither side has a surrogate pair.
+    if (!m_likePatternHasSurrogates && !hasSurrogates(folded))
+        return matchesLikePattern(QStringView(folded), QStringView(m_pattern));
+    return matchesLikePattern(folded.toUcs4(), m_likePattern);
 }
 
 bool StringMatcher::matches(const QString& text) const
 {
     switch (m_operation) {
     case Operation::Like:
-        return matchesLikePattern(fold(text, m_options).toUcs4(), m_likePattern);
+        return matchesLike(fold(text, m_options));
     case Operation::Contains:
         return fold(text, m_options).contains(m_pattern);
     case Operation::BeginsWith:
@@ -65,7 +96,7 @@ bool StringMatcher::matches(const QString& text) const
     case Operation::EndsWith:
         return fold(text, m_options).endsWith(m_pattern);
     case Operation::Matches:
-        return regularExpression(m_pattern, m_options).match(fold(text, m_options & DiacriticInsensitive)).hasMatch();
+        return m_expression.match(fold(text, m_options & DiacriticInsensitive)).hasMatch();
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 namespace store {
@@ -38,10 +39,15 @@ public:
     static QString regularExpressionError(const QString& pattern);
 
 private:
+    bool matchesLike(const QString& folded) const;
+
     Operation m_operation;
     Options m_options;
     QString m_pattern;
     QList<uint> m_likePattern;
+    bool m_likeIsLiteral = false; // a LIKE pattern without * or ?: the same as equality
+    bool m_likePatternHasSurrogates = false;
+    QRegularExpression m_expression; // MATCHES, compiled once
 };
 
 } // namespace store

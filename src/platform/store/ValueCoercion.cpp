@@ -113,17 +113,31 @@ QVariant dateOf(const QVariant& value)
 
 } // namespace
 
+namespace {
+
+// isNull() for a value of the type id, which the callers have asked for already: no copy of a string.
+bool isNullOfType(const QVariant& value, int type)
+{
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
+        return true;
+    return type == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull();
+}
+
+} // namespace
+
 bool ValueCoercion::isNull(const QVariant& value)
 {
-    if (!value.isValid() || value.metaType().id() == QMetaType::Nullptr)
-        return true;
-    return isText(value) && value.toString().isNull();
+    return isNullOfType(value, value.metaType().id());
 }
 
 QVariant ValueCoercion::coerce(const QVariant& value, const AttributeDescription& attribute)
 {
-    if (isNull(value))
+    const int given = value.metaType().id();
+    if (isNullOfType(value, given))
         return attribute.optional ? QVariant() : coerce(attribute.defaultValue, attribute.type);
+    // Most values arrive in the right type already; dates may still have to move to UTC.
+    if (given == canonicalType(attribute.type) && given != QMetaType::QDateTime)
+        return value;
     return coerce(value, attribute.type);
 }
 
@@ -154,11 +168,11 @@ int ValueCoercion::canonicalType(AttributeType type)
 QVariant ValueCoercion::coerce(const QVariant& value, AttributeType type)
 {
     const int given = value.metaType().id();
-    // Most values arrive in the right type already; dates may still have to move to UTC.
-    if (given == canonicalType(type) && given != QMetaType::QDateTime && !isNull(value))
-        return value;
-    if (isNull(value))
+    if (isNullOfType(value, given))
         return {};
+    // Most values arrive in the right type already; dates may still have to move to UTC.
+    if (given == canonicalType(type) && given != QMetaType::QDateTime)
+        return value;
     switch (type) {
     case AttributeType::Integer16:
     case AttributeType::Integer32:

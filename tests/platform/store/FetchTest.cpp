@@ -170,9 +170,40 @@ TEST_F(FetchTest, FailsWithAnErrorWhenThereIsNoStoreOrNoSuchEntity)
     EXPECT_EQ(error.code(), store::StoreError::NoStore);
 }
 
-// A context's connection leaves statistics for the tables its queries used when it closes, so that later queries
-// narrow by the selective index: the notes of one parent by that parent, not by the favourite child they all share.
-TEST_F(FetchTest, QueriesAfterAClosedConnectionTakeTheNarrowIndex)
+// The planner's statistics let queries narrow by the selective index: the notes of one parent by that parent, not
+// by the favourite child they all share. Without them SQLite takes the favourite's index and reads every note. A
+// store gets them when a context's connection closes (for the tables its queries used), and when it is opened or
+// upgraded without them, so that its first query takes the narrow index already.
+struct PlannerStatisticsCase
+{
+    const char* name;
+    // Between the close of the filled store and the check: how the statistics went missing, and how the store
+    // was opened again; nothing for the closed connection alone.
+    QStringList sqlBeforeOpening;
+    bool reopened;
+    // The index the query takes before the store is opened again; the plain guess takes the favourite's.
+    const char* indexBeforeOpening = "Note_favorite_index";
+};
+
+void PrintTo(const PlannerStatisticsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PlannerStatisticsTest : public StoreFixture, public ::testing::WithParamInterface<PlannerStatisticsCase>
+{
+protected:
+    // The plan of the query for one parent's favourite notes, on a connection of its own.
+    QString notePlan() const
+    {
+        SQLite::Database database(storePath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement plan(database,
+                               "EXPLAIN QUERY PLAN SELECT * FROM \"Note\" WHERE \"parent\" = 50 AND \"favorite\" = 1");
+        return plan.executeStep() ? QString::fromStdString(plan.getColumn(3).getString()) : QString();
+    }
+};
+
+TEST_P(PlannerStatisticsTest, QueriesOfTheNotesTakeTheNarrowIndex)
 {
     openStore();
     RecordingRecord* child = insert(QStringLiteral("Child"), {{QStringLiteral("name"), QStringLiteral("Kid")}});
@@ -188,10 +219,55 @@ TEST_F(FetchTest, QueriesAfterAClosedConnectionTakeTheNarrowIndex)
                                  QVariant::fromValue<ManagedObject*>(child)};
     ASSERT_EQ(fetch(QStringLiteral("Note"), QStringLiteral("parent = %@ AND favorite = %@"), arguments).size(), 1);
     closeStore();
+    for (const QString& sql : GetParam().sqlBeforeOpening)
+        executeSql(sql);
+    if (GetParam().reopened) {
+        ASSERT_THAT(notePlan().toStdString(), ::testing::HasSubstr(GetParam().indexBeforeOpening))
+            << "without statistics";
+        openStore();
+        EXPECT_EQ(m_coordinator->metadata().modelVersion, TestModel::currentVersion);
+    }
 
-    SQLite::Database database(storePath().toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement plan(database,
-                           "EXPLAIN QUERY PLAN SELECT * FROM \"Note\" WHERE \"parent\" = 50 AND \"favorite\" = 1");
-    ASSERT_TRUE(plan.executeStep());
-    EXPECT_THAT(plan.getColumn(3).getString(), ::testing::HasSubstr("Note_parent_index"));
+    EXPECT_THAT(notePlan().toStdString(), ::testing::HasSubstr("Note_parent_index"));
+    EXPECT_EQ(queryColumn(QStringLiteral("SELECT idx FROM sqlite_stat1 WHERE tbl = 'Note' ORDER BY idx")),
+              (QStringList{"Note_favorite_index", "Note_parent_index"}))
+        << "statistics of every index of the notes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlannerStatisticsTest,
+    ::testing::Values(PlannerStatisticsCase{"AfterAClosedConnection", {}, false},
+                      PlannerStatisticsCase{"FromTheFirstOpenOfAStoreWithout", {"DROP TABLE sqlite_stat1"}, true},
+                      PlannerStatisticsCase{
+                          "FromTheFirstOpenOfAStoreWithEmptyStatistics", {"DELETE FROM sqlite_stat1"}, true},
+                      PlannerStatisticsCase{
+                          "FromTheUpgradeOfAStoreWithout",
+                          {"DROP TABLE sqlite_stat1", "UPDATE _metadata SET value = '1' WHERE key = 'modelVersion'"},
+                          true},
+                      // The table has statistics, one of its indexes (as if the upgrade had added it) has none;
+                      // those of the other make the plain guess right here, so the statistics tell.
+                      PlannerStatisticsCase{"FromTheUpgradeOfAStoreWithoutThoseOfOneIndex",
+                                            {"DELETE FROM sqlite_stat1 WHERE idx = 'Note_parent_index'",
+                                             "UPDATE _metadata SET value = '1' WHERE key = 'modelVersion'"},
+                                            true,
+                                            "Note_parent_index"}),
+    [](const ::testing::TestParamInfo<PlannerStatisticsCase>& info) { return std::string(info.param.name); });
+
+// An open looks at the statistics and leaves those it finds alone: a store that has them opens without an
+// analysis, as the stand-in figures that stay behind show.
+TEST_F(FetchTest, AStoreWithStatisticsOpensWithoutAnAnalysis)
+{
+    openStore();
+    insertParent(QStringLiteral("Ann"));
+    insertParent(QStringLiteral("Bob"));
+    saveOrFail();
+    closeStore();
+    executeSql(QStringLiteral("ANALYZE"));
+    executeSql(QStringLiteral("UPDATE sqlite_stat1 SET stat = '1000 7' WHERE idx = 'Parent_name_index'"));
+    executeSql(QStringLiteral("UPDATE sqlite_stat1 SET stat = '1000 1000' WHERE idx = 'Parent_profile_index'"));
+
+    openStore();
+
+    EXPECT_EQ(queryColumn(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'Parent' ORDER BY idx")),
+              (QStringList{"1000 7", "1000 1000"}));
 }
