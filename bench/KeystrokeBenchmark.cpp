@@ -4,6 +4,7 @@
 // as long as a person takes to begin typing, in which the window prepares them. The argument is the number of
 // foods in the store.
 #include "BenchmarkMain.h"
+#include "FirstPaint.h"
 #include "WidgetApplication.h"
 
 #include "journal/OVFirstRunTips.h"
@@ -157,39 +158,6 @@ private:
     QString m_failure;
 };
 
-// Runs the event loop until the widget has painted once, or the time-out passed.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget* widget)
-    {
-        auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget);
-        (scrollArea ? scrollArea->viewport() : widget)->installEventFilter(this);
-    }
-
-    bool wait()
-    {
-        QTimer::singleShot(firstPaintTimeoutMilliseconds, &m_loop, &QEventLoop::quit);
-        if (!m_painted)
-            m_loop.exec();
-        return m_painted;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            m_loop.quit();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEventLoop m_loop;
-    bool m_painted = false;
-};
-
 // The application launched on a folder, to the journal's first paint.
 class LaunchedApplication
 {
@@ -201,7 +169,7 @@ public:
             OVAppController::Configuration{.store = storeConfiguration(folder.root()), .foodDatabaseFolder = {}});
         m_controller->applicationDidFinishLaunching();
         OVJournalController* journal = m_controller->journalController();
-        m_painted = journal && FirstPaint(journal->journalView()).wait();
+        m_painted = journal && FirstPaint(journal->journalView(), firstPaintTimeoutMilliseconds).wait();
         if (m_painted)
             m_controller->searchField()->setFocus();
     }

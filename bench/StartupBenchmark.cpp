@@ -4,6 +4,7 @@
 // to the end of that first paint; the quit and the end that follow are not. Measured twice: starts one after the
 // other in this process, and a first start in a process of its own (cold caches), with its peak memory.
 #include "BenchmarkMain.h"
+#include "FirstPaint.h"
 #include "WidgetApplication.h"
 
 #include "journal/OVFirstRunTips.h"
@@ -172,40 +173,6 @@ const PreparedFolder& preparedFolder(const benchmark::State& state)
     return *folder;
 }
 
-// Runs the event loop until the widget has painted once, or the time-out passed.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget* widget)
-    {
-        // A scroll area's content paints on its viewport.
-        auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget);
-        (scrollArea ? scrollArea->viewport() : widget)->installEventFilter(this);
-    }
-
-    bool wait()
-    {
-        QTimer::singleShot(firstPaintTimeoutMilliseconds, &m_loop, &QEventLoop::quit);
-        if (!m_painted)
-            m_loop.exec();
-        return m_painted;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            m_loop.quit(); // the loop returns once this paint is done
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEventLoop m_loop;
-    bool m_painted = false;
-};
-
 // The time of one start, from its beginning to the end of the journal's first paint, in seconds; nullopt when
 // nothing painted or the day shown lacks entries. What follows the paint (the quit, the end) is not part of it.
 using StartTime = std::optional<double>;
@@ -219,7 +186,7 @@ StartTime startApplication(const QString& root)
     OVAppController controller({.store = storeConfiguration(root), .foodDatabaseFolder = {}});
     controller.applicationDidFinishLaunching();
     OVJournalController* journal = controller.journalController();
-    const bool painted = journal && FirstPaint(journal->journalView()).wait();
+    const bool painted = journal && FirstPaint(journal->journalView(), firstPaintTimeoutMilliseconds).wait();
     const double seconds = timer.nsecsElapsed() / 1e9;
     const bool complete = journal && journal->allConsumedFoods().size() == foodsPerDay;
     controller.terminateWithoutAsking();
@@ -293,7 +260,7 @@ StartTime startFloor(const QString& root)
         lines << name << entriesByMeal.value(key);
     JournalText window(lines);
     window.resize(windowSize);
-    FirstPaint firstPaint(&window);
+    FirstPaint firstPaint(&window, firstPaintTimeoutMilliseconds);
     window.show();
     const bool painted = firstPaint.wait();
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
@@ -20,25 +21,6 @@ namespace {
 // The internal id of the group row; activity rows hold 1.
 constexpr quintptr rootId = 0;
 constexpr quintptr activityId = 1;
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString localized(const char* key)
 {
@@ -226,7 +208,7 @@ QVariant OVActivitiesOutlineModel::activityData(const OVActivity* activity, int 
 
 bool OVActivitiesOutlineModel::setActivityValue(OVActivity* activity, int column, const QVariant& value)
 {
-    if (!isNumber(value))
+    if (!NumberParsing::isNumber(value))
         return false;
     if (column == TimeInMinutesColumn && !activity->isUnknown()) {
         const double minutes = std::trunc(value.toDouble());

@@ -6,6 +6,7 @@
 #include "model/OVMeal.h"
 #include "model/OVNutrientCatalogue.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QSize>
@@ -14,25 +15,6 @@ namespace {
 
 // The internal id of a meal row; a consumed-food row holds its meal's row + 1.
 constexpr quintptr mealRowId = 0;
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QList<OVFoodPortion*> uniquePortionsOf(const OVConsumedFood* consumedFood)
 {
@@ -273,7 +255,7 @@ QVariant OVJournalOutlineModel::consumedFoodData(const OVConsumedFood* consumedF
 
 bool OVJournalOutlineModel::setConsumedFoodValue(OVConsumedFood* consumedFood, int column, const QVariant& value)
 {
-    if (!isNumber(value))
+    if (!NumberParsing::isNumber(value))
         return false;
     if (column == AmountColumn) {
         consumedFood->setConsumedAmount(value.toFloat());

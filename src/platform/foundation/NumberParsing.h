@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <QVariant>
 
 // Lenient reading of the number at the start of a text: leading blanks are skipped, then an optional sign,
 // digits and (for the floating-point forms) a fraction and an exponent are read up to the first other character.
@@ -17,4 +18,7 @@ public:
     // The integer part only: "12.7" -> 12.
     static int leadingInt(QStringView text);
     static qint64 leadingInt64(QStringView text);
+    // True when the value holds a number of one of C++'s arithmetic types (not a bool, not a text), as an editor
+    // hands in a typed number.
+    static bool isNumber(const QVariant& value);
 };
