@@ -1,5 +1,6 @@
 #include "platform/store/ContextMerger.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/store/ColumnCodec.h"
 #include "platform/store/EntityLayout.h"
 #include "platform/store/ManagedObject.h"
@@ -10,15 +11,7 @@
 
 #include <SQLiteCpp/Exception.h>
 
-#include <QLoggingCategory>
-
 namespace store {
-
-namespace {
-
-Q_LOGGING_CATEGORY(mergeLog, "orvella.store")
-
-} // namespace
 
 ContextMerger::ContextMerger(ObjectContext& context)
     : m_context(context)
@@ -98,7 +91,8 @@ void ContextMerger::refresh(ManagedObject* record)
         prepared.reset();
     } catch (const SQLite::Exception& exception) {
         prepared.reset();
-        qCWarning(mergeLog) << "could not refresh a record of" << entity.name() << ":" << exception.what();
+        Log::warning(lcStore, QStringLiteral("could not refresh a record of %1: %2")
+                                  .arg(entity.name(), QString::fromUtf8(exception.what())));
     }
 }
 

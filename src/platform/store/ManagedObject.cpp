@@ -1,25 +1,23 @@
 #include "platform/store/ManagedObject.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/store/EntityLayout.h"
 #include "platform/store/KeyValueCoding.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreValue.h"
 #include "platform/store/ValueCoercion.h"
 
-#include <QLoggingCategory>
-
 namespace store {
 
 namespace {
-
-Q_LOGGING_CATEGORY(storeLog, "orvella.store")
 
 ManagedObject* recordIn(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<ManagedObject*>())
         return value.value<ManagedObject*>();
     if (!ValueCoercion::isNull(value))
-        qCWarning(storeLog) << "a to-one takes a ManagedObject* or null, not a" << value.typeName();
+        Log::warning(lcStore, QStringLiteral("a to-one takes a ManagedObject* or null, not a %1")
+                                  .arg(QString::fromLatin1(value.typeName())));
     return nullptr;
 }
 
@@ -154,14 +152,17 @@ void ManagedObject::setValueForKeyPath(const QString& path, const QVariant& valu
 
 QVariant ManagedObject::valueForUndefinedKey(const QString& key) const
 {
-    qCWarning(storeLog) << "no property" << key << "in" << (m_layout ? m_layout->name() : QStringLiteral("?"));
+    Log::warning(lcStore,
+                 QStringLiteral("no property %1 in %2").arg(key, m_layout ? m_layout->name() : QStringLiteral("?")));
     return {};
 }
 
 void ManagedObject::setValueForUndefinedKey(const QString& key, const QVariant& value)
 {
     Q_UNUSED(value);
-    qCWarning(storeLog) << "no property" << key << "to set in" << (m_layout ? m_layout->name() : QStringLiteral("?"));
+    Log::warning(
+        lcStore,
+        QStringLiteral("no property %1 to set in %2").arg(key, m_layout ? m_layout->name() : QStringLiteral("?")));
 }
 
 // Relationships by name
@@ -440,8 +441,9 @@ bool ManagedObject::canRelate(const ManagedObject* destination, const EntityLayo
 {
     if (!destination || (destination->m_context == m_context && destination->m_layout == &entity))
         return true;
-    qCWarning(storeLog) << "refused to relate a record of" << destination->entity().name() << "to" << m_layout->name()
-                        << ": it takes a record of" << entity.name() << "of the same context";
+    Log::warning(lcStore,
+                 QStringLiteral("refused to relate a record of %1 to %2: it takes a record of %3 of the same context")
+                     .arg(destination->entity().name(), m_layout->name(), entity.name()));
     return false;
 }
 

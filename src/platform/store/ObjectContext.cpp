@@ -1,5 +1,6 @@
 #include "platform/store/ObjectContext.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/store/ColumnCodec.h"
 #include "platform/store/ContextFetcher.h"
 #include "platform/store/ContextMerger.h"
@@ -16,7 +17,6 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QThread>
 
 #include <algorithm>
@@ -25,8 +25,6 @@
 namespace store {
 
 namespace {
-
-Q_LOGGING_CATEGORY(contextLog, "orvella.store")
 
 // Temporary numbers are unique in the process, so a temporary id never names a record of another context.
 std::atomic<qint64> lastTemporaryNumber{0};
@@ -153,7 +151,9 @@ ManagedObject* ObjectContext::objectForKey(const EntityLayout& entity, qint64 pr
         return rows.isEmpty() ? nullptr : rows.first();
     } catch (const SQLite::Exception& exception) {
         m_coordinator.damageReport().note(exception, m_coordinator.storePath());
-        qCWarning(contextLog) << "could not load a row of" << entity.name() << ":" << exception.what();
+        Log::warning(
+            lcStore,
+            QStringLiteral("could not load a row of %1: %2").arg(entity.name(), QString::fromUtf8(exception.what())));
         return nullptr;
     }
 }
@@ -240,8 +240,9 @@ void ObjectContext::loadToMany(const ManagedObject& owner, int slot)
             stored = loadRows(*toMany.destination, toMany.membersSql, {owner.objectID().primaryKey()});
         } catch (const SQLite::Exception& exception) {
             m_coordinator.damageReport().note(exception, m_coordinator.storePath());
-            qCWarning(contextLog) << "could not load" << toMany.relationship->name << "of" << owner.m_layout->name()
-                                  << ":" << exception.what();
+            Log::warning(lcStore, QStringLiteral("could not load %1 of %2: %3")
+                                      .arg(toMany.relationship->name, owner.m_layout->name(),
+                                           QString::fromUtf8(exception.what())));
         }
     }
     settleToMany(owner, slot, addedInMemory, stored);
