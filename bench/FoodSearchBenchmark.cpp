@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -174,27 +175,64 @@ void BM_AllFoodsFetch(benchmark::State& state)
         benchmark::DoNotOptimize(OVFoodSearchDriver::allFoods(UsDatabankStore::shared().context()).size());
 }
 
-void BM_ScanOfLowerCaseNames(benchmark::State& state)
+// The lower-case main names of the foods the search offers, in food order, and their additional names after them.
+struct LowerCaseNames
+{
+    QStringList mainNames;
+    QStringList additionalNames;
+};
+
+LowerCaseNames lowerCaseNames()
+{
+    LowerCaseNames names;
+    for (const OVFood* food : OVFoodSearchDriver::allFoods(UsDatabankStore::shared().context())) {
+        names.mainNames.append(food->mainDescription().toLower());
+        for (const QString& additional : food->additionalDescriptions())
+            names.additionalNames.append(additional.toLower());
+    }
+    return names;
+}
+
+// The names that hold every word, counted up to `limit`.
+qsizetype matchesIn(const QStringList& names, const QStringList& words, qsizetype limit)
+{
+    qsizetype matches = 0;
+    for (const QString& name : names) {
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString& word) { return name.contains(word); }) &&
+            ++matches == limit)
+            break;
+    }
+    return matches;
+}
+
+// Scans the names for each keystroke's words: all of them, or (firstBatchOnly) the main names up to a first batch
+// of matches, where the search's first batch stops too.
+void scanLowerCaseNames(benchmark::State& state, bool firstBatchOnly)
 {
     if (skipWithoutStore(state))
         return;
-    QStringList names;
-    for (const OVFood* food : OVFoodSearchDriver::allFoods(UsDatabankStore::shared().context())) {
-        names.append(food->mainDescription().toLower());
-        for (const QString& additional : food->additionalDescriptions())
-            names.append(additional.toLower());
-    }
+    const LowerCaseNames names = lowerCaseNames();
     const QStringList queries = keystrokes();
+    const qsizetype everyMatch = std::numeric_limits<qsizetype>::max();
     qsizetype next = 0;
     for (auto _ : state) {
         const QStringList words = OVFoodSearch::searchWordsFromString(queries.at(next++ % queries.size()));
-        qsizetype matches = 0;
-        for (const QString& name : std::as_const(names)) {
-            if (std::all_of(words.cbegin(), words.cend(), [&](const QString& word) { return name.contains(word); }))
-                ++matches;
-        }
+        qsizetype matches =
+            matchesIn(names.mainNames, words, firstBatchOnly ? OVFoodSearchDriver::batchSize : everyMatch);
+        if (!firstBatchOnly)
+            matches += matchesIn(names.additionalNames, words, everyMatch);
         benchmark::DoNotOptimize(matches);
     }
+}
+
+void BM_ScanToTheFirstBatch(benchmark::State& state)
+{
+    scanLowerCaseNames(state, true);
+}
+
+void BM_ScanOfLowerCaseNames(benchmark::State& state)
+{
+    scanLowerCaseNames(state, false);
 }
 
 } // namespace
@@ -204,9 +242,10 @@ BENCHMARK(BM_FoodSearchComplete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoodSearchFirstBatchAfterAUse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoodSearchFirstBatchAfterARename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllFoodsFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanToTheFirstBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOfLowerCaseNames)->Unit(benchmark::kMillisecond);
 
-const BenchmarkProgram program({.ratios = {{"BM_FoodSearchFirstBatch", "BM_ScanOfLowerCaseNames"},
+const BenchmarkProgram program({.ratios = {{"BM_FoodSearchFirstBatch", "BM_ScanToTheFirstBatch"},
                                            {"BM_FoodSearchComplete", "BM_ScanOfLowerCaseNames"}},
                                 // Every keystroke writes log lines; they would swamp the table.
                                 .logFilterRules = QStringLiteral("orvella.info=false")});
