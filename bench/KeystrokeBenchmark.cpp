@@ -3,6 +3,7 @@
 // The first keystroke comes at the journal's first paint, before the search's foods are prepared, or after a pause
 // as long as a person takes to begin typing, in which the window prepares them. The argument is the number of
 // foods in the store.
+#include "ApplicationFolder.h"
 #include "BenchmarkMain.h"
 #include "FirstPaint.h"
 #include "WidgetApplication.h"
@@ -52,27 +53,6 @@ constexpr int firstPaintTimeoutMilliseconds = 20000;
 constexpr int pauseBeforeTypingMilliseconds = 300;
 // Copies of shipped foods get codes above every shipped one.
 constexpr qint64 copiedFoodCodeStep = 100000000;
-
-QString shippedStorePath()
-{
-    return Resources::pathForResource(QStringLiteral("Orvella"), QStringLiteral("orvelladata"));
-}
-
-OVStoreStack::Configuration storeConfiguration(const QString& root)
-{
-    return {.applicationSupportRoot = root, .shippedStorePath = shippedStorePath()};
-}
-
-// User defaults in a file of the folder, set so that the launch asks no first-run question and shows neither the
-// help bubble nor the advertisement.
-void useQuietDefaults(const QString& root)
-{
-    UserDefaults::setStandardUserDefaultsFile(QDir(root).filePath(QStringLiteral("defaults.conf")));
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setValue(OVAppController::addressBookUserImportedKey, true);
-    defaults.setValue(OVFirstRunTips::advancedSearchDisplayedKey, 4);
-    defaults.setValue(OVFirstRunTips::advertisementShownKey, 3);
-}
 
 // The foods the search offers whose names hold the query: the rows the settled list must show.
 qsizetype expectedRows(store::ObjectContext* context)
@@ -128,12 +108,12 @@ public:
 private:
     explicit StoreFolder(int factor)
     {
-        if (!m_root.isValid() || shippedStorePath().isEmpty()) {
+        if (!m_root.isValid() || ApplicationFolder::shippedStorePath().isEmpty()) {
             m_failure = QStringLiteral("no temporary folder or no shipped store (build orvella_shipped_store)");
             return;
         }
-        useQuietDefaults(root());
-        OVStoreStack stack(storeConfiguration(root()));
+        ApplicationFolder::useQuietDefaults(root());
+        OVStoreStack stack(ApplicationFolder::storeConfiguration(root()));
         OVStoreStack::setShared(&stack);
         store::ObjectContext* context = stack.managedObjectContext();
         context->undoManager().disableUndoRegistration();
@@ -164,9 +144,9 @@ class LaunchedApplication
 public:
     explicit LaunchedApplication(const StoreFolder& folder)
     {
-        useQuietDefaults(folder.root());
-        m_controller = std::make_unique<OVAppController>(
-            OVAppController::Configuration{.store = storeConfiguration(folder.root()), .foodDatabaseFolder = {}});
+        ApplicationFolder::useQuietDefaults(folder.root());
+        m_controller = std::make_unique<OVAppController>(OVAppController::Configuration{
+            .store = ApplicationFolder::storeConfiguration(folder.root()), .foodDatabaseFolder = {}});
         m_controller->applicationDidFinishLaunching();
         OVJournalController* journal = m_controller->journalController();
         m_painted = journal && FirstPaint(journal->journalView(), firstPaintTimeoutMilliseconds).wait();

@@ -3,6 +3,7 @@
 // day's entries with what the journal shows of them, and paints them once as text. Both are timed from the start
 // to the end of that first paint; the quit and the end that follow are not. Measured twice: starts one after the
 // other in this process, and a first start in a process of its own (cold caches), with its peak memory.
+#include "ApplicationFolder.h"
 #include "BenchmarkMain.h"
 #include "FirstPaint.h"
 #include "WidgetApplication.h"
@@ -64,27 +65,6 @@ const char* const firstStartOption = "--first-start-of";
 const char* const applicationStart = "application";
 const char* const floorStart = "floor";
 
-QString shippedStorePath()
-{
-    return Resources::pathForResource(QStringLiteral("Orvella"), QStringLiteral("orvelladata"));
-}
-
-OVStoreStack::Configuration storeConfiguration(const QString& root)
-{
-    return {.applicationSupportRoot = root, .shippedStorePath = shippedStorePath()};
-}
-
-// The user defaults in a file of the folder, set so that the launch asks no first-run question and shows neither
-// the help bubble nor the advertisement.
-void useQuietDefaults(const QString& root)
-{
-    UserDefaults::setStandardUserDefaultsFile(QDir(root).filePath(QStringLiteral("defaults.conf")));
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setValue(OVAppController::addressBookUserImportedKey, true);
-    defaults.setValue(OVFirstRunTips::advancedSearchDisplayedKey, 4);
-    defaults.setValue(OVFirstRunTips::advertisementShownKey, 3);
-}
-
 template <typename Record> QList<Record*> fetch(store::ObjectContext* context, store::FetchRequest request)
 {
     const std::optional<QList<store::ManagedObject*>> records = context->execute(request);
@@ -137,11 +117,11 @@ class PreparedFolder
 public:
     explicit PreparedFolder(int days)
     {
-        if (!m_root.isValid() || shippedStorePath().isEmpty())
+        if (!m_root.isValid() || ApplicationFolder::shippedStorePath().isEmpty())
             qFatal("no temporary folder or no shipped store (build orvella_shipped_store)");
-        useQuietDefaults(root());
+        ApplicationFolder::useQuietDefaults(root());
         {
-            OVStoreStack stack(storeConfiguration(root()));
+            OVStoreStack stack(ApplicationFolder::storeConfiguration(root()));
             OVStoreStack::setShared(&stack);
             store::ObjectContext* context = stack.managedObjectContext();
             context->undoManager().disableUndoRegistration();
@@ -152,7 +132,7 @@ public:
             if (!saved)
                 qFatal("cannot save the benchmark store: %s", qPrintable(error.description()));
         }
-        OVStoreStack reopened(storeConfiguration(root()));
+        OVStoreStack reopened(ApplicationFolder::storeConfiguration(root()));
         if (!reopened.managedObjectContext())
             qFatal("cannot open the benchmark store again");
     }
@@ -180,10 +160,10 @@ using StartTime = std::optional<double>;
 // The application's start on the folder to the first paint of the journal, then its quit and end.
 StartTime startApplication(const QString& root)
 {
-    useQuietDefaults(root);
+    ApplicationFolder::useQuietDefaults(root);
     QElapsedTimer timer;
     timer.start();
-    OVAppController controller({.store = storeConfiguration(root), .foodDatabaseFolder = {}});
+    OVAppController controller({.store = ApplicationFolder::storeConfiguration(root), .foodDatabaseFolder = {}});
     controller.applicationDidFinishLaunching();
     OVJournalController* journal = controller.journalController();
     const bool painted = journal && FirstPaint(journal->journalView(), firstPaintTimeoutMilliseconds).wait();
@@ -222,7 +202,7 @@ private:
 // what the journal shows of them read, and a window painted once with that text.
 StartTime startFloor(const QString& root)
 {
-    const std::string path = OVStoreStack(storeConfiguration(root)).storeFilePath().toStdString();
+    const std::string path = OVStoreStack(ApplicationFolder::storeConfiguration(root)).storeFilePath().toStdString();
     QElapsedTimer timer;
     timer.start();
     SQLite::Database database(path, SQLite::OPEN_READWRITE);
