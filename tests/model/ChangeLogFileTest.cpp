@@ -5,6 +5,8 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,26 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
+    // The forms the store's own table of pending changes holds, in log order.
+    QStringList storedForms() const
+    {
+        SQLite::Database database(m_stack->storeFilePath().toStdString());
+        SQLite::Statement query(database, "SELECT form FROM ChangeLogEntry ORDER BY sequence");
+        QStringList forms;
+        while (query.executeStep())
+            forms.append(QString::fromStdString(query.getColumn(0).getString()));
+        return forms;
+    }
+
+    // Makes the store refuse every new row of the pending changes, as a full disk would in the middle of a save.
+    void refuseStoredChanges(bool refuse)
+    {
+        SQLite::Database database(m_stack->storeFilePath().toStdString(), SQLite::OPEN_READWRITE);
+        database.exec(refuse ? "CREATE TRIGGER refuseChange BEFORE INSERT ON ChangeLogEntry "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+                             : "DROP TRIGGER refuseChange");
+    }
+
     QByteArray readFile() const
     {
         QFile file(changesFilePath());
@@ -94,6 +116,31 @@ TEST_F(ChangeLogFileTest, ASaveWhoseFileWriteIsCutOffLosesNothing)
     ASSERT_TRUE(m_context->save());
     remakeChangesManager();
     EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4", "1/7/5"}));
+}
+
+// The records and the log's rows go in one transaction: a save that fails while writing the log keeps neither, and
+// the change stays pending for the next save.
+TEST_F(ChangeLogFileTest, AFailedSaveLeavesTheStoredLogAsItWasAndTheChangePending)
+{
+    insert("Meal", {{"sequenceNumber", 3}})->setValue("name", "Breakfast");
+    ASSERT_TRUE(m_context->save());
+    const QStringList storedBefore = storedForms();
+    ASSERT_EQ(storedBefore.size(), 1);
+
+    refuseStoredChanges(true);
+    insert("Meal", {{"sequenceNumber", 4}})->setValue("name", "Lunch");
+    Error error;
+    EXPECT_FALSE(m_context->save(&error));
+    EXPECT_TRUE(error.description().contains("disk full")) << error.description().toStdString();
+    EXPECT_EQ(storedForms(), storedBefore);
+    EXPECT_TRUE(m_context->hasChanges());
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4"}));
+
+    refuseStoredChanges(false);
+    ASSERT_TRUE(m_context->save());
+    EXPECT_EQ(storedForms().size(), 2);
+    remakeChangesManager();
+    EXPECT_EQ(pendingChanges(), (QStringList{"1/7/3", "1/7/4"}));
 }
 
 TEST_F(ChangeLogFileTest, AFileWrittenAfterTheLastSaveWinsOverTheTable)

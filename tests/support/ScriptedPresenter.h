@@ -24,6 +24,7 @@ public:
     int runModalAlert(const Alert& alert) override;
     void showProgress(const QString& message, QObject* window = nullptr) override;
     void hideProgress() override;
+    void setDefaultWindow(QObject* window) override { m_defaultWindow = window; }
 
     // The buttons the next alerts choose, in order.
     void queueAnswers(const QList<int>& buttons);
@@ -34,6 +35,7 @@ public:
     const QList<AlertCall>& alerts() const { return m_alerts; }
     // "show: <message>" and "hide", in call order.
     const QStringList& progressSteps() const { return m_progressSteps; }
+    QObject* defaultWindow() const { return m_defaultWindow; }
 
 private:
     int nextAnswer();
@@ -43,4 +45,5 @@ private:
     QStringList m_progressSteps;
     QList<int> m_answers;
     bool m_errorsRecovered = false;
+    QObject* m_defaultWindow = nullptr;
 };

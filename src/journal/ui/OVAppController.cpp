@@ -47,6 +47,7 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
+#include "platform/store/StoreCoordinator.h"
 #include "platform/store/UndoManager.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
@@ -233,8 +234,19 @@ void OVAppController::loadMainWindow()
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
     // Shown as soon as it is loaded, so that the first-run question has a window to sit on.
     m_mainWindow->show();
+    Presenter::shared().setDefaultWindow(m_mainWindow.get());
+    showStoreDamage();
     // Once the split view has its height.
     m_activities->applyExpansionDefault();
+}
+
+void OVAppController::showStoreDamage()
+{
+    store::StoreDamageReport& report = persistentStoreCoordinator().damageReport();
+    const auto show = [this] { m_mainWindow->showStoreDamage(localized("OV_Store_Damaged_Status")); };
+    if (report.damageFound())
+        show();
+    connect(&report, &store::StoreDamageReport::damaged, m_mainWindow.get(), show);
 }
 
 void OVAppController::setupUserFirstTime()

@@ -202,6 +202,8 @@ private:
     void openStore() override;
     void setupCurrentUser() override;
     void loadMainWindow() override;
+    // Says along the bottom of the window that the store is damaged, once any context has found it so.
+    void showStoreDamage();
     void setFirstWeekday() override;
     void makeMainWindowMain() override;
     void importActivityTypes() override;

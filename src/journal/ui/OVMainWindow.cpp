@@ -11,7 +11,9 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +80,21 @@ QWidget* OVMainWindow::makeFoodsView(OVFoodsTableModel* foodsModel)
     foodsLayout->setContentsMargins(0, 0, 0, 0);
     foodsLayout->addWidget(m_foodsTableView);
     return m_foodsView;
+}
+
+void OVMainWindow::showStoreDamage(const QString& text)
+{
+    if (!m_storeDamage) {
+        m_storeDamage = new QLabel(this);
+        m_storeDamage->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+        statusBar()->addWidget(m_storeDamage, 1);
+    }
+    m_storeDamage->setText(text);
+}
+
+QString OVMainWindow::storeDamageText() const
+{
+    return m_storeDamage ? m_storeDamage->text() : QString();
 }
 
 bool OVMainWindow::showsFoodsView() const

@@ -10,6 +10,7 @@ class OVFoodActionsBar;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
 class OVFoodsTableView;
+class QLabel;
 class QStackedWidget;
 
 // The main window and what it holds: the selected date's control at the top, the search field at the top right,
@@ -36,6 +37,10 @@ public:
     OVDaySelectionControl* daySelectionControl() const { return m_daySelectionControl; }
     OVDayEnergyBand* dayEnergyBand() const { return m_dayEnergyBand; }
 
+    // Kept along the bottom of the window from then on, so that no list looks complete when it may not be.
+    void showStoreDamage(const QString& text);
+    QString storeDamageText() const;
+
     bool showsFoodsView() const;
     void showFoodsView();
     void showJournalView();
@@ -55,4 +60,5 @@ private:
     OVFoodActionsBar* m_foodActionsBar = nullptr;
     OVDaySelectionControl* m_daySelectionControl = nullptr;
     OVDayEnergyBand* m_dayEnergyBand = nullptr;
+    QLabel* m_storeDamage = nullptr;
 };

@@ -45,6 +45,10 @@ public:
     virtual void showProgress(const QString& message, QObject* window = nullptr) = 0;
     virtual void hideProgress() = 0;
 
+    // The window that errors and alerts without a window of their own belong to, from now on; what is open
+    // without one moves onto it. Until the application has its main window they are panels of their own.
+    virtual void setDefaultWindow(QObject* window) { Q_UNUSED(window); }
+
     static Presenter& shared();
     // The presenter used from now on; the previous one is returned to the caller, which owns both.
     static Presenter* install(Presenter* presenter);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -89,30 +90,31 @@ bool WidgetPresenter::presentError(const Error& error, QObject* window)
         return false;
     QMessageBox* box =
         newMessageBox(QMessageBox::Warning, error.localizedDescription(),
-                      error.userInfo().value(QStringLiteral("recoverySuggestion")).toString(), windowOf(window));
+                      error.userInfo().value(QStringLiteral("recoverySuggestion")).toString(), sheetWindow(window));
     box->addButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_openErrors.append({error, box});
     QObject::connect(box, &QMessageBox::finished, box,
                      [this, box] { m_openErrors.removeIf([box](const OpenError& open) { return open.box == box; }); });
-    openWithoutBlocking(box);
+    open(box);
     return false;
 }
 
 void WidgetPresenter::runAlert(const Alert& alert, QObject* window, AlertCompletion completion)
 {
-    QMessageBox* box = newAlertBox(alert, windowOf(window));
+    QMessageBox* box = newAlertBox(alert, sheetWindow(window));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, completion = std::move(completion)] {
         if (completion)
             completion(chosenButton(box));
     });
-    openWithoutBlocking(box);
+    open(box);
 }
 
 int WidgetPresenter::runModalAlert(const Alert& alert)
 {
-    const std::unique_ptr<QMessageBox> box(newAlertBox(alert, nullptr));
+    const std::unique_ptr<QMessageBox> box(newAlertBox(alert, m_defaultWindow));
+    box->setWindowModality(Qt::ApplicationModal);
     box->exec();
     return chosenButton(box.get());
 }
@@ -120,7 +122,7 @@ int WidgetPresenter::runModalAlert(const Alert& alert)
 void WidgetPresenter::showProgress(const QString& message, QObject* window)
 {
     if (!m_progressSheet) {
-        QWidget* parent = windowOf(window);
+        QWidget* parent = sheetWindow(window);
         m_progressSheet = new ProgressSheet(parent);
         m_progressSheet->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     }
@@ -133,9 +135,36 @@ void WidgetPresenter::hideProgress()
     delete m_progressSheet;
 }
 
+void WidgetPresenter::setDefaultWindow(QObject* window)
+{
+    m_defaultWindow = windowOf(window);
+    if (!m_defaultWindow)
+        return;
+    for (const QPointer<QMessageBox>& box : std::exchange(m_boxesWithoutWindow, {})) {
+        if (!box || !box->isVisible())
+            continue;
+        box->setParent(m_defaultWindow, box->windowFlags());
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    }
+}
+
 ProgressSheet* WidgetPresenter::progressSheet() const
 {
     return m_progressSheet;
+}
+
+QWidget* WidgetPresenter::sheetWindow(QObject* window) const
+{
+    QWidget* own = windowOf(window);
+    return own ? own : m_defaultWindow.data();
+}
+
+void WidgetPresenter::open(QMessageBox* box)
+{
+    if (!box->parentWidget())
+        m_boxesWithoutWindow.append(box);
+    openWithoutBlocking(box);
 }
 
 bool WidgetPresenter::isOpen(const Error& error)

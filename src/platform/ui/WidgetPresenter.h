@@ -10,7 +10,8 @@ class QWidget;
 class ProgressSheet;
 
 // The application's presenter: errors and alerts as message boxes, window-modal on the given window (opened
-// without blocking) or application-modal when there is none, and one progress sheet at a time. Main thread only.
+// without blocking), else on the default window, or application-modal while there is none; and one progress sheet
+// at a time. Main thread only.
 class WidgetPresenter : public Presenter
 {
 public:
@@ -30,6 +31,8 @@ public:
     // Showing again while the sheet is open only changes its message.
     void showProgress(const QString& message, QObject* window = nullptr) override;
     void hideProgress() override;
+    // Boxes opened before, without a window, become sheets of this one, so that they stay in front of it.
+    void setDefaultWindow(QObject* window) override;
 
     ProgressSheet* progressSheet() const;
 
@@ -41,7 +44,11 @@ private:
     };
 
     bool isOpen(const Error& error);
+    QWidget* sheetWindow(QObject* window) const;
+    void open(QMessageBox* box);
 
     QList<OpenError> m_openErrors;
     QPointer<ProgressSheet> m_progressSheet;
+    QPointer<QWidget> m_defaultWindow;
+    QList<QPointer<QMessageBox>> m_boxesWithoutWindow;
 };

@@ -9,6 +9,7 @@
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVHelpBubbleView.h"
 #include "journal/ui/OVJournalController.h"
+#include "journal/ui/OVMainWindow.h"
 #include "model/OVActivityType.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/AttachedPopover.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
+#include "support/TestData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -217,6 +220,28 @@ TEST_F(AppFixture, AFoodDatabankThatCannotBeBuiltIsReportedAndTheLaunchGoesOn)
     EXPECT_TRUE(controller.mainWindow()->isVisible());
     ASSERT_NE(controller.periodicSaveTimer(), nullptr);
     EXPECT_EQ(savedRowCount("Meal"), 4);
+}
+
+// The store's header and schema are sound, one page of its foods is not: the window says so for as long as it is
+// open, and one alert in front of it says which file it is and what to do.
+TEST_F(AppFixture, ADamagedStoreIsSaidInFrontOfTheWindowAndAlongItsBottom)
+{
+    QDir().mkpath(applicationSupportFolder());
+    ASSERT_TRUE(QFile::copy(TestData::path("model/DamagedFoodPage.orvelladata"),
+                            QDir(applicationSupportFolder()).filePath("Orvella.orvelladata")));
+    OVAppController& controller = launch();
+    controller.setSearchString("apple");
+    QCoreApplication::processEvents();
+
+    auto* window = qobject_cast<OVMainWindow*>(controller.mainWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->storeDamageText(), StringTable::localizedString("OV_Store_Damaged_Status"));
+    const auto damageAlerts = std::count_if(
+        m_presenter.alerts().cbegin(), m_presenter.alerts().cend(), [](const ScriptedPresenter::AlertCall& call) {
+            return call.alert.style == Alert::Style::Critical && call.alert.messageText.contains("Orvella.orvelladata");
+        });
+    EXPECT_EQ(damageAlerts, 1);
+    EXPECT_EQ(m_presenter.defaultWindow(), controller.mainWindow());
 }
 
 TEST_F(AppFixture, AStoreWhoseFirstUserIsGoneStartsWithTheUserOfTheLowestId)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,6 +113,31 @@ TEST_F(WidgetPresenterTest, AlertCompletionGetsTheChosenButton)
     EXPECT_EQ(chosen, -1); // the sheet does not block
     buttonTitled(boxes[0], "Move Foods")->click();
     EXPECT_EQ(chosen, 2);
+}
+
+// At launch the store is opened before the main window exists; what it had to say must not end up hidden behind
+// the window that appears after it.
+TEST_F(WidgetPresenterTest, BoxesWithoutAWindowBecomeSheetsOfTheDefaultWindow)
+{
+    int chosen = -1;
+    m_presenter.runAlert({"The journal file is damaged.", "", {"OK"}}, nullptr, [&](int button) { chosen = button; });
+    m_presenter.presentError(Error("Store", 5, "The store could not be opened."));
+    for (QMessageBox* box : visibleMessageBoxes())
+        EXPECT_EQ(box->parentWidget(), nullptr);
+
+    m_presenter.setDefaultWindow(&m_window);
+    m_presenter.presentError(Error("Store", 6, "Could not save."));
+    const QList<QMessageBox*> boxes = visibleMessageBoxes();
+    ASSERT_EQ(boxes.size(), 3);
+    for (QMessageBox* box : boxes) {
+        EXPECT_EQ(box->parentWidget(), &m_window) << box->text().toStdString();
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal) << box->text().toStdString();
+    }
+
+    QMessageBox* alert = *std::find_if(boxes.begin(), boxes.end(),
+                                       [](QMessageBox* box) { return box->text() == "The journal file is damaged."; });
+    alert->defaultButton()->click();
+    EXPECT_EQ(chosen, 0);
 }
 
 TEST_F(WidgetPresenterTest, AlertButtonsShowTheirTitlesAsWritten)
