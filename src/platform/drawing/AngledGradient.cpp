@@ -1,4 +1,4 @@
-#include "platform/ui/AngledGradient.h"
+#include "platform/drawing/AngledGradient.h"
 
 #include <QPainter>
 #include <QPainterPath>
