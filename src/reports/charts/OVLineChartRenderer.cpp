@@ -27,7 +27,7 @@ constexpr qreal pointerDepth = 3;
 
 QPen strokePen(const QColor& color, qreal width)
 {
-    return QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
 }
 
 QPainterPath polygonPath(const QPolygonF& polygon)
