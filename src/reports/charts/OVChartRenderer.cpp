@@ -3,7 +3,7 @@
 #include "platform/drawing/NamedColors.h"
 #include "platform/drawing/SystemFont.h"
 
-OVChartRenderer::OVChartRenderer() = default;
+#include <algorithm>
 
 void OVChartRenderer::drawChartInRect(QPainter&, const QRectF&, qreal)
 {}

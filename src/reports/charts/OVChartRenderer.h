@@ -19,7 +19,6 @@ class QPainter;
 class OVChartRenderer
 {
 public:
-    OVChartRenderer();
     virtual ~OVChartRenderer() = default;
 
     // Shared with the view that keeps it: the line renderer writes the normal band's edges and labels back.

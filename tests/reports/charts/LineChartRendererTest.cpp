@@ -416,6 +416,32 @@ TEST_P(ChartPaintingTest, BandsBetweenSeriesTakeTheColourOfTheSeriesAbove)
     EXPECT_LT(std::abs(line.red() - line.blue()), 40) << line.name().toStdString();
 }
 
+// Net energy of -300 then 1000 over y ticks from -500: the area closes at the axis or at the height of 0.
+TEST_P(ChartPaintingTest, AnAreaFromZeroShadesNegativeValuesUpToZeroAndNotDownToTheAxis)
+{
+    for (const GradientDrawingStyle style : {GradientDrawingStyleFromBottom, GradientDrawingStyleFromZeroIfExists}) {
+        auto set = weekOfEnergy();
+        set->setYScaleValues(ticks({-500, 0, 500, 1000, 1500, 2000}));
+        OVChartDataSeries series = seriesOf({{1, -300}, {2, -300}, {3, 1000}});
+        series.setShowPointValues(false);
+        series.setDrawSeriesGradient(true);
+        series.setGradient({{0, Qt::blue}, {1, Qt::blue}});
+        series.setGradientDrawingStyle(style);
+        set->addDataSeries(series);
+        OVLineChartRenderer renderer;
+        renderer.setShowHorizontalLines(false);
+        renderer.setShowVerticalLines(false);
+        renderer.setDataSet(set);
+        const QImage image = draw(renderer, GetParam());
+        const auto heightOf = [&](float value) { return renderer.originY() + (value + 500) * usableHeight / 2500; };
+        // Halfway between the first two points, both at -300.
+        const qreal x = renderer.originX() + (plotRight - renderer.originX()) / 12;
+        const bool fromZero = style == GradientDrawingStyleFromZeroIfExists;
+        EXPECT_EQ(at(image, x, heightOf(-150)).alpha(), fromZero ? 255 : 0) << style;
+        EXPECT_EQ(at(image, x, heightOf(-450)).alpha(), fromZero ? 0 : 255) << style;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, ChartPaintingTest, testing::Values(1.0, 2.0),
                          [](const testing::TestParamInfo<qreal>& info) {
                              return info.param == 1 ? std::string("Ratio1") : std::string("Ratio2");
