@@ -334,14 +334,20 @@ TEST_F(ChartRendererTest, DrawingWithoutADataSetIsAProgrammingError)
 
 TEST_F(ChartRendererTest, ADataSetWithoutSeriesDrawsItsGridAndLabels)
 {
-    OVLineChartRenderer renderer;
-    renderer.setDataSet(weekOfEnergy());
-    const QImage image = draw(renderer, 2);
-    EXPECT_TRUE(renderer.clickablePaths().isEmpty());
-    // The grid line of 2500 at the top of the usable height, in white at 0.3, two device pixels high.
-    const QColor grid = at(image, 200, renderer.originY() + usableHeight);
-    EXPECT_GT(grid.alpha(), 40);
-    EXPECT_LT(grid.alpha(), 120);
+    for (const bool horizontalTicks : {false, true}) {
+        OVLineChartRenderer renderer;
+        renderer.setShowHorizontalTicks(horizontalTicks);
+        renderer.setDataSet(weekOfEnergy());
+        const QImage image = draw(renderer, 2);
+        EXPECT_TRUE(renderer.clickablePaths().isEmpty());
+        // The grid line of 2500 at the top of the usable height, in white at 0.3, two device pixels high; as a
+        // tick it starts 10 left of the axis, right of the labels.
+        const qreal gridLine = renderer.originY() + usableHeight;
+        const QColor grid = at(image, 200, gridLine);
+        EXPECT_GT(grid.alpha(), 40);
+        EXPECT_LT(grid.alpha(), 120);
+        EXPECT_EQ(at(image, renderer.originX() - 5, gridLine).alpha(), horizontalTicks ? grid.alpha() : 0);
+    }
 }
 
 TEST_F(ChartRendererTest, TheBarRendererPlacesItsOriginAndDrawsOnlyXLabels)
