@@ -277,7 +277,7 @@ OVLineChartRenderer::drawLineAndArea(QPainter& painter, const OVChartDataSeries&
     if (series.showPointValues()) {
         for (const OVChartPoint& point : drawn.points) {
             OVChartLabel label = valueAttributedStringForString(
-                point.label().value_or(valuesFormatter().stringFromNumber(point.y())), series.valueColor());
+                point.label() ? *point.label() : valuesFormatter().stringFromNumber(point.y()), series.valueColor());
             const qreal left = originX() + m_xScale.offset(point.x()) - label.size().width() / 2;
             const qreal bottom = point.labelY() == 0 ? originY() + scale.offset(point.y()) + 3
                                                      : originY() + scale.offset(point.labelY()) - 5;
