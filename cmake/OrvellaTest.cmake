@@ -19,11 +19,12 @@ function(orvella_test name folder)
   target_link_libraries(${name} PRIVATE orvella_widget_test_main ${ARG_LINKS})
 endfunction()
 
-# orvella_widget_free_test(<name> <folder below tests/> WHOLE <libraries>): a test program of widget-free
-# libraries, run with a QCoreApplication. Every object of those libraries is linked in, referenced or not, and Qt
-# Widgets is not, so a widget used anywhere in them fails this program's link.
+# orvella_widget_free_test(<name> <folder below tests/> [GUI] WHOLE <libraries>): a test program of widget-free
+# libraries, run with a QCoreApplication, or with a QGuiApplication on the offscreen platform when GUI is given.
+# Every object of those libraries is linked in, referenced or not, and Qt Widgets is not, so a widget used anywhere
+# in them fails this program's link.
 function(orvella_widget_free_test name folder)
-  cmake_parse_arguments(ARG "" "" "WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "WHOLE" ${ARGN})
   orvella_test_program(${name} ${folder})
   orvella_forbid_widgets(${name} "${ARG_WHOLE}")
   set(archives)
@@ -31,5 +32,9 @@ function(orvella_widget_free_test name folder)
     list(APPEND archives $<TARGET_FILE:${library}>)
   endforeach()
   target_link_options(${name} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
-  target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE orvella_gui_test_main ${ARG_WHOLE})
+  else()
+    target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE})
+  endif()
 endfunction()

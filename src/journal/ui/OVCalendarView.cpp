@@ -3,11 +3,11 @@
 #include "journal/OVCalendarWeek.h"
 #include "journal/ui/OVCalendarDayView.h"
 #include "journal/ui/OVImageButton.h"
+#include "platform/drawing/AngledGradient.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/SystemFont.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/AngledGradient.h"
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/SystemFont.h"
 
 #include <QGridLayout>
 #include <QLabel>

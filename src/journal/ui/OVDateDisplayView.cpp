@@ -1,7 +1,7 @@
 #include "journal/ui/OVDateDisplayView.h"
 
+#include "platform/drawing/NamedColors.h"
 #include "platform/foundation/StringTable.h"
-#include "platform/ui/NamedColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

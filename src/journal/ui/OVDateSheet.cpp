@@ -3,7 +3,7 @@
 #include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVColouredBGView.h"
 #include "journal/ui/OVRulerView.h"
-#include "platform/ui/NamedColors.h"
+#include "platform/drawing/NamedColors.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "journal/ui/OVDayEnergyBand.h"
 
-#include "platform/ui/AngledGradient.h"
-#include "platform/ui/NamedColors.h"
+#include "platform/drawing/AngledGradient.h"
+#include "platform/drawing/NamedColors.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 

@@ -1,10 +1,10 @@
 #include "journal/ui/OVRulerView.h"
 
-#include "platform/ui/AngledGradient.h"
-#include "platform/ui/BottomLeftGeometry.h"
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/Shadow.h"
-#include "platform/ui/SystemFont.h"
+#include "platform/drawing/AngledGradient.h"
+#include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/Shadow.h"
+#include "platform/drawing/SystemFont.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

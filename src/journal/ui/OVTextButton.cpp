@@ -1,7 +1,7 @@
 #include "journal/ui/OVTextButton.h"
 
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/SystemFont.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/SystemFont.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

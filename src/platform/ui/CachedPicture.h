@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DeviceLayer.h"
+#include "platform/drawing/DeviceLayer.h"
 
 #include <QTransform>
 #include <QVariantList>

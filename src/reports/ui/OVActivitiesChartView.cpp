@@ -1,7 +1,7 @@
 #include "reports/ui/OVActivitiesChartView.h"
 
-#include "platform/ui/BottomLeftGeometry.h"
-#include "platform/ui/NamedColors.h"
+#include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/drawing/NamedColors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

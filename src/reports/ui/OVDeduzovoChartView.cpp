@@ -1,10 +1,10 @@
 #include "reports/ui/OVDeduzovoChartView.h"
 
 #include "model/OVNutrientKeys.h"
+#include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/Shadow.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/BottomLeftGeometry.h"
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/Shadow.h"
 #include "reports/OVConsumedEnergyTotals.h"
 
 #include <QFontMetricsF>

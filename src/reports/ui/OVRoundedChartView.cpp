@@ -1,9 +1,9 @@
 #include "reports/ui/OVRoundedChartView.h"
 
-#include "platform/ui/AngledGradient.h"
-#include "platform/ui/BottomLeftGeometry.h"
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/Shadow.h"
+#include "platform/drawing/AngledGradient.h"
+#include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/Shadow.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

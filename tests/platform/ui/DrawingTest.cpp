@@ -1,9 +1,9 @@
-#include "platform/ui/AngledGradient.h"
-#include "platform/ui/BottomLeftGeometry.h"
+#include "platform/drawing/AngledGradient.h"
+#include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/drawing/DeviceLayer.h"
+#include "platform/drawing/NamedColors.h"
+#include "platform/drawing/Shadow.h"
 #include "platform/ui/CachedPicture.h"
-#include "platform/ui/DeviceLayer.h"
-#include "platform/ui/NamedColors.h"
-#include "platform/ui/Shadow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/NamedColors.h"
+#include "platform/drawing/NamedColors.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 

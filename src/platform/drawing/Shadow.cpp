@@ -1,4 +1,4 @@
-#include "platform/ui/Shadow.h"
+#include "platform/drawing/Shadow.h"
 
 #include <QImage>
 #include <QPainter>

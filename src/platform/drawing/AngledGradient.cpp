@@ -1,4 +1,4 @@
-#include "platform/ui/AngledGradient.h"
+#include "platform/drawing/AngledGradient.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,7 +40,10 @@ QLinearGradient AngledGradient::over(const QRectF& bounds) const
 {
     const qreal radians = qDegreesToRadians(m_angleDegrees);
     // On screen y grows downwards, so an angle that points up on a y-up view points to smaller y here.
-    const QPointF direction(std::cos(radians), -std::sin(radians));
+    // At a multiple of 90 degrees the gradient runs exactly along an axis (cos(90 degrees) is not quite 0 in
+    // floating point), which lets Qt fill each span of a vertical gradient with one colour.
+    const auto exact = [](qreal component) { return std::abs(component) < 1e-9 ? 0.0 : component; };
+    const QPointF direction(exact(std::cos(radians)), exact(-std::sin(radians)));
     const qreal halfLength = (std::abs(bounds.width() * direction.x()) + std::abs(bounds.height() * direction.y())) / 2;
     const QPointF centre = bounds.center();
     QLinearGradient gradient(centre - direction * halfLength, centre + direction * halfLength);

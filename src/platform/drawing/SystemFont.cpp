@@ -1,4 +1,4 @@
-#include "platform/ui/SystemFont.h"
+#include "platform/drawing/SystemFont.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/BottomLeftGeometry.h"
+#include "platform/drawing/BottomLeftGeometry.h"
 
 QPointF BottomLeftGeometry::toQt(const QPointF& point, qreal viewHeight)
 {

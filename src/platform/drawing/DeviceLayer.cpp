@@ -1,4 +1,4 @@
-#include "platform/ui/DeviceLayer.h"
+#include "platform/drawing/DeviceLayer.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
