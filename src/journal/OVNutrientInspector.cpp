@@ -90,49 +90,55 @@ void OVNutrientInspector::updateNutrientDescriptionsBindings(const WindowState& 
 
 void OVNutrientInspector::refresh()
 {
-    const std::optional<ValueOf> valueOf = valueFunctionForMode();
-    if (!valueOf) {
+    if (m_mode < 0 || m_mode >= ModeCount) {
         Log::warning(
             lcJournal,
             QStringLiteral("--- WARNING --- Ivalid value: selectedNutrientsInspectorModeIndex = %1").arg(m_mode));
         return;
     }
-    for (OVNutrientDescription* description : nutrientDescriptions())
-        description->setDisplayValue((*valueOf)(*description));
+    const QList<OVNutrientDescription*>& descriptions = nutrientDescriptions();
+    const QList<float> values = valuesForMode(descriptions);
+    for (qsizetype row = 0; row < descriptions.size(); ++row)
+        descriptions.at(row)->setDisplayValue(values.at(row));
     emit valuesChanged();
 }
 
-std::optional<OVNutrientInspector::ValueOf> OVNutrientInspector::valueFunctionForMode()
+QList<float> OVNutrientInspector::valuesForMode(const QList<OVNutrientDescription*>& descriptions) const
 {
+    QList<float> values(descriptions.size(), 0.0f);
     switch (m_mode) {
     case SelectedFoodsTotalMode:
     case TotalMode: {
         const QList<OVConsumedFood*> consumedFoods = m_consumedFoods ? m_consumedFoods() : QList<OVConsumedFood*>();
-        return [consumedFoods](const OVNutrientDescription& description) {
-            const QString key = description.nutrientValuesKey();
-            double sum = 0;
-            for (const OVConsumedFood* consumedFood : consumedFoods)
-                sum += consumedFood->consumedNutrient(key);
-            return static_cast<float>(sum);
-        };
+        // Food by food, each one's grams and values looked up once; each amount as the consumed food gives it.
+        QList<double> sums(descriptions.size(), 0.0);
+        for (const OVConsumedFood* consumedFood : consumedFoods) {
+            const OVFood* food = consumedFood->food();
+            const OVNutrientValues* foodValues = food ? food->nutrientValues() : nullptr;
+            if (!foodValues)
+                continue;
+            const float grams = consumedFood->consumedGrams();
+            for (qsizetype row = 0; row < descriptions.size(); ++row)
+                sums[row] += (grams * foodValues->nutrientValue(descriptions.at(row)->nutrientValuesKey())) / 100.0f;
+        }
+        for (qsizetype row = 0; row < descriptions.size(); ++row)
+            values[row] = static_cast<float>(sums.at(row));
+        break;
     }
     case SelectedFoodPer100GramsMode: {
         const OVFood* food = m_food ? m_food() : nullptr;
-        const OVNutrientValues* values = food ? food->nutrientValues() : nullptr;
-        return [values](const OVNutrientDescription& description) {
-            return values ? values->nutrientValue(description.nutrientValuesKey()) : 0.0f;
-        };
+        if (const OVNutrientValues* foodValues = food ? food->nutrientValues() : nullptr) {
+            for (qsizetype row = 0; row < descriptions.size(); ++row)
+                values[row] = foodValues->nutrientValue(descriptions.at(row)->nutrientValuesKey());
+        }
+        break;
     }
-    case DayTotalMode:
-    case WeekAverageMode:
-    case MonthAverageMode:
-    case YearAverageMode: {
+    default: {
         const QHash<QString, double> averages = m_reportAverages ? m_reportAverages() : QHash<QString, double>();
-        return [averages](const OVNutrientDescription& description) {
-            return static_cast<float>(averages.value(description.consumedNutrientValuesKey()));
-        };
+        for (qsizetype row = 0; row < descriptions.size(); ++row)
+            values[row] = static_cast<float>(averages.value(descriptions.at(row)->consumedNutrientValuesKey()));
+        break;
     }
-    default:
-        return std::nullopt;
     }
+    return values;
 }

@@ -87,9 +87,8 @@ signals:
     void valuesChanged();
 
 private:
-    // The value of the nutrient in the current mode.
-    using ValueOf = std::function<float(const OVNutrientDescription&)>;
-    std::optional<ValueOf> valueFunctionForMode();
+    // The value of each nutrient in the current mode, which is one of the modes.
+    QList<float> valuesForMode(const QList<OVNutrientDescription*>& descriptions) const;
 
     store::ObjectContext* m_context;
     std::optional<QList<OVNutrientDescription*>> m_nutrientDescriptions;
