@@ -228,10 +228,10 @@ void OVAppController::loadMainWindow()
             &OVActivitiesController::updateEditActions);
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
-    m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
-                                            .selectNextDay = [this] { selectNextDay(); },
-                                            .selectToday = [this] { selectToday(); },
-                                            .toggleInspector = [this] { toggleInspector(); }});
+    QMenu* viewMenu = m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
+                                                              .selectNextDay = [this] { selectNextDay(); },
+                                                              .selectToday = [this] { selectToday(); },
+                                                              .toggleInspector = [this] { toggleInspector(); }});
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
     connect(m_dateSheet->cancelButton(), &QAbstractButton::clicked, this, &OVAppController::hideDateSheet);
     connect(m_dateSheet->todayButton(), &QAbstractButton::clicked, this, &OVAppController::selectToday);
@@ -242,6 +242,8 @@ void OVAppController::loadMainWindow()
     connect(m_mainWindow->mainContentView(), &OVMainContentView::emptyAreaClicked, m_journal.get(),
             &OVJournalController::deselectAll);
     connectNutrientInspector();
+    // The keys of the View menu work also while the inspector panel is the active window.
+    m_nutrientInspectorController->panel()->addActions(viewMenu->actions());
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);

@@ -90,7 +90,7 @@ void OVMainMenu::addHelpMenu(QMainWindow& window)
     addAction(helpMenu, "MainMenu_Help_MobiqoManual", "help-contents", &OVHelpLinks::goToMobiqoManualDownload);
 }
 
-void OVMainMenu::addViewMenu(QMainWindow& window, const ViewActions& actions)
+QMenu* OVMainMenu::addViewMenu(QMainWindow& window, const ViewActions& actions)
 {
     auto* viewMenu = new QMenu(ControlTitle::localized(QStringLiteral("View")), window.menuBar());
     window.menuBar()->insertMenu(m_helpMenuAction, viewMenu);
@@ -102,6 +102,7 @@ void OVMainMenu::addViewMenu(QMainWindow& window, const ViewActions& actions)
     viewMenu->addSeparator();
     addAction(viewMenu, "Nutrient Inspector", "dialog-information", actions.toggleInspector)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    return viewMenu;
 }
 
 // The open menu shows what there is to undo. The store tells no change of its undo stack, so outside the menu

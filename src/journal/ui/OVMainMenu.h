@@ -41,7 +41,7 @@ public:
     OVMainMenu(QMainWindow& window, Actions actions);
 
     // Puts the View menu before the Help menu.
-    void addViewMenu(QMainWindow& window, const ViewActions& actions);
+    QMenu* addViewMenu(QMainWindow& window, const ViewActions& actions);
 
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }

@@ -1,5 +1,7 @@
 #include "journal/ui/OVNutrientDescriptionsTableView.h"
 
+#include "journal/OVNutrientInspectorModel.h"
+
 #include <QHeaderView>
 
 OVNutrientDescriptionsTableView::OVNutrientDescriptionsTableView(QWidget* parent)
@@ -14,5 +16,12 @@ OVNutrientDescriptionsTableView::OVNutrientDescriptionsTableView(QWidget* parent
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void OVNutrientDescriptionsTableView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    // The names take the width the numbers leave.
+    horizontalHeader()->setSectionResizeMode(OVNutrientInspectorModel::NameColumn, QHeaderView::Stretch);
 }

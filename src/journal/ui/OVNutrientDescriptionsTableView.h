@@ -9,4 +9,6 @@ class OVNutrientDescriptionsTableView : public QTableView
 
 public:
     explicit OVNutrientDescriptionsTableView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
 };

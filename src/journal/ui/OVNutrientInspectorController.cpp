@@ -11,7 +11,7 @@
 
 namespace {
 
-const QSize panelSize(420, 560);
+const QSize panelSize(460, 600);
 
 } // namespace
 
@@ -49,7 +49,9 @@ OVNutrientInspectorController::~OVNutrientInspectorController()
 
 void OVNutrientInspectorController::toggleInspector()
 {
-    if (m_panel->isVisible()) {
+    const bool show = !m_panel->isVisible();
+    m_defaults.setValue(visibleKey, show);
+    if (!show) {
         m_panel->close();
         return;
     }
@@ -76,8 +78,9 @@ void OVNutrientInspectorController::operationFinished()
 
 bool OVNutrientInspectorController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only the user's showing and closing is remembered: the panel also hides when its window goes at the end.
-    if (watched == m_panel && (event->type() == QEvent::Show || event->type() == QEvent::Close))
-        m_defaults.setValue(visibleKey, event->type() == QEvent::Show);
+    // The panel's own close button. The application closes every window as it ends, which is no choice of the
+    // user's: that close event does not come from the window system.
+    if (watched == m_panel && event->type() == QEvent::Close && event->spontaneous())
+        m_defaults.setValue(visibleKey, false);
     return QObject::eventFilter(watched, event);
 }
