@@ -10,8 +10,8 @@
 #include "journal/ui/OVRulerView.h"
 #include "journal/ui/OVTextButton.h"
 #include "model/OVMeal.h"
-#include "platform/ui/AttachedPopover.h"
 #include "platform/foundation/AssertionFailure.h"
+#include "platform/ui/AttachedPopover.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/QtPrinters.h"
@@ -85,6 +85,20 @@ TEST_F(AppFixture, OnlyTheModesWithAPageAreOffered)
     EXPECT_FALSE(modes->isModeAvailable(OVModeControl::ReportMode));
     EXPECT_FALSE(modes->isModeAvailable(OVModeControl::WeightReportMode));
     EXPECT_FALSE(modes->isVisibleTo(controller.mainWindow())) << "one mode leaves nothing to choose";
+}
+
+TEST_F(AppFixture, AModeOfferedInTheControlShowsItsPageWhenClicked)
+{
+    OVAppController& controller = launch();
+    OVModeControl* modes = window(controller).modeControl();
+    modes->setModeAvailable(OVModeControl::WeightReportMode, true);
+    ASSERT_TRUE(modes->isVisibleTo(controller.mainWindow()));
+    QTest::mouseClick(modes->segment(OVModeControl::WeightReportMode), Qt::LeftButton);
+    EXPECT_EQ(controller.selectedModeIndex(), 2);
+    EXPECT_EQ(window(controller).contentView(), window(controller).mainContentViewForWeight());
+    controller.setSearchString(QStringLiteral("apple"));
+    EXPECT_EQ(controller.selectedModeIndex(), 0) << "the search results are shown on the diet page";
+    EXPECT_TRUE(modes->segment(OVModeControl::DietMode)->isChecked());
 }
 
 // The View menu's item with that shortcut.
