@@ -24,13 +24,15 @@ public:
     virtual void observeOwnState() = 0;
     // Selects now, shows it in the week strip and the date label, sets up the date ruler and lets the week strip
     // choose the selected day.
-    virtual void selectToday() = 0;
+    virtual void selectTodayAtLaunch() = 0;
     // Gives a store without meals the four default meals.
     virtual void setupMeals() = 0;
     // Builds the US food databank when the store holds no food.
     virtual void importFoodDatabaseWhenEmpty() = 0;
     // Makes the energy bar follow the current user's energy goal.
     virtual void bindDeduzovoGoal() = 0;
+    // Shows the nutrient inspector's mode for the window as it is.
+    virtual void updateNutrientDescriptionsBindings() = 0;
     // Starts the 10-second save timer.
     virtual void startSaving() = 0;
     virtual void showHelpBubble() = 0;

@@ -8,6 +8,7 @@
 #include "journal/OVFoodsTableModel.h"
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
+#include "journal/OVNutrientInspector.h"
 #include "journal/ui/OVActivitiesController.h"
 #include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
@@ -18,10 +19,14 @@
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
 #include "journal/ui/OVFoodListController.h"
+#include "journal/ui/OVFoodsTableView.h"
 #include "journal/ui/OVJournalController.h"
+#include "journal/ui/OVMainContentView.h"
 #include "journal/ui/OVMainMenu.h"
 #include "journal/ui/OVMainWindow.h"
+#include "journal/ui/OVModeControl.h"
 #include "journal/ui/OVRulerView.h"
+#include "journal/ui/OVTextButton.h"
 #include "model/OVAccountPreferenceObserver.h"
 #include "model/OVActivityType.h"
 #include "model/OVChangesManager.h"
@@ -34,6 +39,7 @@
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
+#include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Format.h"
@@ -223,12 +229,22 @@ void OVAppController::loadMainWindow()
             &OVActivitiesController::updateEditActions);
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
+    QMenu* viewMenu = m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
+                                                              .selectNextDay = [this] { selectNextDay(); },
+                                                              .selectToday = [this] { selectToday(); },
+                                                              .toggleInspector = [this] { toggleInspector(); }});
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
+    connect(m_dateSheet->cancelButton(), &QAbstractButton::clicked, this, &OVAppController::hideDateSheet);
+    connect(m_dateSheet->todayButton(), &QAbstractButton::clicked, this, &OVAppController::selectToday);
+    connect(m_dateSheet->selectDateButton(), &QAbstractButton::clicked, this, [this] { updateDay(calendarView()); });
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
-    // Hidden until stepping by a day leads somewhere.
-    for (const int segment : {OVDaySelectionControl::PreviousSegment, OVDaySelectionControl::NextSegment})
-        m_mainWindow->daySelectionControl()->segment(segment)->hide();
+    connect(m_mainWindow->modeControl(), &OVModeControl::modeClicked, this, &OVAppController::setSelectedModeIndex);
+    connect(m_mainWindow->mainContentView(), &OVMainContentView::emptyAreaClicked, m_journal.get(),
+            &OVJournalController::deselectAll);
+    connectNutrientInspector();
+    // The keys of the View menu work also while the inspector panel is the active window.
+    m_nutrientInspectorController->panel()->addActions(viewMenu->actions());
     // Every way out goes through the quit routine: the Quit action, the close button, the end of the session.
     m_mainWindow->setCloseQuestion([this] { return mainWindowShouldClose(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &OVAppController::commitDataRequest);
@@ -238,6 +254,30 @@ void OVAppController::loadMainWindow()
     showStoreDamage();
     // Once the split view has its height.
     m_activities->applyExpansionDefault();
+    m_nutrientInspectorController->restoreVisibility();
+}
+
+void OVAppController::connectNutrientInspector()
+{
+    m_nutrientInspector = std::make_unique<OVNutrientInspector>(managedObjectContext());
+    m_nutrientInspector->setConsumedFoodsSource([this] { return m_journal->inspectedConsumedFoods(); });
+    m_nutrientInspector->setFoodSource([this] { return m_foodList->selectedFood(); });
+    m_nutrientInspectorController =
+        new OVNutrientInspectorController(*m_nutrientInspector, m_mainWindow.get(), defaults());
+    const auto updateBindings = [this] { updateNutrientDescriptionsBindings(); };
+    const auto refresh = [this] { m_nutrientInspector->refresh(); };
+    // The selections choose the mode; a rebuild (also after undo and redo) empties the journal's selection.
+    connect(m_journal.get(), &OVJournalController::selectionChanged, this, updateBindings);
+    connect(m_journal.get(), &OVJournalController::journalRebuilt, this, updateBindings);
+    connect(m_mainWindow->foodsTableView(), &OVFoodsTableView::selectionDidChange, this, updateBindings);
+    connect(m_foodList.get(), &OVFoodListController::foodsViewVisibilityChanged, this, [this] {
+        setSelectedModeIndex(OVDateStepping::DietMode);
+        updateNutrientDescriptionsBindings();
+    });
+    // The values change in the same mode: an amount or a portion, a food's values, the goals.
+    connect(m_journal.get(), &OVJournalController::consumedFoodsEdited, this, refresh);
+    connect(m_foodController.get(), &OVFoodController::editEnded, this, refresh);
+    connect(m_userManager.get(), &OVUserManager::currentUserEnergyGoalChanged, this, refresh);
 }
 
 void OVAppController::showStoreDamage()
@@ -287,7 +327,7 @@ void OVAppController::observeOwnState()
     m_hub = std::make_unique<OVObserverHub>(m_selection, *m_userManager, *this);
 }
 
-void OVAppController::selectToday()
+void OVAppController::selectTodayAtLaunch()
 {
     setSelectedDate(Clock::now());
     // The selection announces only a change: the week strip and the label are set also when the date was read
@@ -726,9 +766,36 @@ OVRulerView* OVAppController::dateRuler() const
 
 void OVAppController::selectDay(int segment)
 {
-    // The previous and the next day's segments are disabled until the date navigation steps the date.
-    if (segment == OVDaySelectionControl::DateSegment)
+    switch (segment) {
+    case OVDaySelectionControl::PreviousSegment:
+        selectPreviousDay();
+        break;
+    case OVDaySelectionControl::DateSegment:
         showDateSheet();
+        break;
+    case OVDaySelectionControl::NextSegment:
+        selectNextDay();
+        break;
+    default:
+        OV_ASSERT(false, QStringLiteral("This should never happen."));
+    }
+}
+
+void OVAppController::selectPreviousDay()
+{
+    stepSelectedDate(OVDateStepping::Direction::Previous);
+}
+
+void OVAppController::selectNextDay()
+{
+    stepSelectedDate(OVDateStepping::Direction::Next);
+}
+
+void OVAppController::stepSelectedDate(OVDateStepping::Direction direction)
+{
+    const OVDateStepping::DateComponents components = OVDateStepping::componentsForStep(
+        m_selectedModeIndex, m_selectedReportModeIndex, m_selectedWeightModeReportIndex, direction);
+    setSelectedDate(OVDateStepping::dateByAddingComponents(components, selectedDate()));
 }
 
 void OVAppController::showDateSheet()
@@ -742,6 +809,13 @@ void OVAppController::hideDateSheet()
     m_dateSheet->done(QDialog::Accepted);
 }
 
+void OVAppController::selectToday()
+{
+    hideDateSheet();
+    calendarView()->setCurrentDate(Clock::now());
+    updateDay(calendarView());
+}
+
 void OVAppController::updateDay(OVCalendarView*)
 {
     setSelectedDate(QDateTime::fromSecsSinceEpoch(calendarView()->currentDate().toSecsSinceEpoch()));
@@ -750,14 +824,45 @@ void OVAppController::updateDay(OVCalendarView*)
 
 void OVAppController::configureDateRuler()
 {
+    m_notifyRulerChanges = true;
+    m_notifyCalendarChanges = true;
     OVRulerView* ruler = dateRuler();
     ruler->setIntermediateSubsegmentsNumber(OVDateRulerValue::intermediateSubsegments);
     ruler->setStep(OVDateRulerValue::step);
     ruler->setNumberOfSegments(OVDateRulerValue::numberOfSegments);
+    connect(ruler, &OVRulerView::valueChanged, this, &OVAppController::updateCalendarView, Qt::UniqueConnection);
     // The range first: a value is clamped into the range in force.
     ruler->setMinValue(OVDateRulerValue::minimumValue);
     ruler->setMaxValue(OVDateRulerValue::maximumValueForDate(selectedDate()));
     ruler->setValue(OVDateRulerValue::valueForDate(selectedDate()));
+    connect(calendarView(), &OVCalendarView::currentDateChanged, this, &OVAppController::updateDateRuler,
+            Qt::UniqueConnection);
+}
+
+void OVAppController::updateCalendarView()
+{
+    const OVDateRulerValue::YearAndMonth ruled = OVDateRulerValue::yearAndMonthForValue(dateRuler()->value());
+    const QDateTime current = calendarView()->currentDate();
+    const QDate shown = current.toLocalTime().date();
+    const int months = (ruled.year - shown.year()) * 12 + (ruled.month - shown.month());
+    if (months == 0 || !m_notifyRulerChanges)
+        return;
+    m_notifyCalendarChanges = false;
+    calendarView()->setCurrentDate(current.toLocalTime().addMonths(months));
+    m_notifyCalendarChanges = true;
+}
+
+void OVAppController::updateDateRuler()
+{
+    OVRulerView* ruler = dateRuler();
+    const float value = OVDateRulerValue::valueForDate(calendarView()->currentDate());
+    if (value == ruler->value() || !m_notifyCalendarChanges)
+        return;
+    ruler->setNotifyChanges(false);
+    m_notifyRulerChanges = false;
+    ruler->setValue(value);
+    ruler->setNotifyChanges(true);
+    m_notifyRulerChanges = true;
 }
 
 void OVAppController::updateDateControls(const QDateTime& selectedDate)
@@ -766,4 +871,85 @@ void OVAppController::updateDateControls(const QDateTime& selectedDate)
         return;
     calendarView()->setCurrentDate(selectedDate);
     m_mainWindow->daySelectionControl()->setDateText(OVDateUtil::getFormattedDate(selectedDate));
+}
+
+// The modes and the nutrient inspector.
+
+void OVAppController::setSelectedModeIndex(int index)
+{
+    if (index == m_selectedModeIndex)
+        return;
+    m_selectedModeIndex = index;
+    switch (index) {
+    case OVDateStepping::DietMode:
+        showDiet();
+        break;
+    case OVDateStepping::ReportMode:
+        showReport();
+        break;
+    case OVDateStepping::WeightReportMode:
+        showWeightReport();
+        break;
+    default:
+        break;
+    }
+}
+
+void OVAppController::showDiet()
+{
+    Log::info(lcJournal, QStringLiteral("Switching to diet mode."));
+    if (m_mainWindow->contentView() == m_mainWindow->mainContentView())
+        return;
+    m_mainWindow->setContentView(m_mainWindow->mainContentView());
+    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::DietMode);
+    updateNutrientDescriptionsBindings();
+}
+
+void OVAppController::showReport()
+{
+    Log::info(lcJournal, QStringLiteral("Switching to report mode."));
+    if (m_mainWindow->contentView() == m_mainWindow->reportView())
+        return;
+    closeAddFoodsHelpBubble();
+    m_mainWindow->setContentView(m_mainWindow->reportView());
+    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::ReportMode);
+}
+
+void OVAppController::showWeightReport()
+{
+    Log::info(lcJournal, QStringLiteral("Switching to weight report mode."));
+    if (m_mainWindow->contentView() == m_mainWindow->mainContentViewForWeight())
+        return;
+    closeAddFoodsHelpBubble();
+    m_mainWindow->setContentView(m_mainWindow->mainContentViewForWeight());
+    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::WeightReportMode);
+}
+
+void OVAppController::updateNutrientDescriptionsBindings()
+{
+    m_nutrientInspector->updateNutrientDescriptionsBindings(
+        {.foodsViewVisible = isInSearchMode(),
+         .mainWindowMode = m_selectedModeIndex,
+         .consumedFoodSelected = !m_journal->selectedConsumedFoods().isEmpty(),
+         .reportModeIndex = m_selectedReportModeIndex});
+}
+
+int OVAppController::selectedNutrientsInspectorModeIndex() const
+{
+    return m_nutrientInspector->selectedNutrientsInspectorModeIndex();
+}
+
+void OVAppController::setSelectedNutrientsInspectorModeIndex(int index)
+{
+    m_nutrientInspector->setSelectedNutrientsInspectorModeIndex(index);
+}
+
+void OVAppController::toggleInspector()
+{
+    m_nutrientInspectorController->toggleInspector();
+}
+
+void OVAppController::selectMealWithIndex(int index)
+{
+    m_journal->selectMealWithIndex(index);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "journal/OVDateStepping.h"
 #include "journal/OVJournalSelection.h"
 #include "journal/OVLaunchSteps.h"
 #include "journal/OVObserverHub.h"
 #include "journal/OVProgressController.h"
+#include "journal/ui/OVNutrientInspectorController.h"
 #include "journal/ui/OVQuitSequence.h"
 #include "model/OVStoreStack.h"
 
@@ -37,6 +39,7 @@ class OVJournalController;
 class OVMainMenu;
 class OVMainWindow;
 class OVMeal;
+class OVNutrientInspector;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
@@ -60,7 +63,7 @@ class OVAppController : public QObject, public OVLaunchSteps, public OVObserverH
     Q_OBJECT
 
 public:
-    static inline const QString nutrientsInspectorVisibleKey = QStringLiteral("OVNutrientsInspectorVisible");
+    static inline const QString nutrientsInspectorVisibleKey = OVNutrientInspectorController::visibleKey;
     static inline const QString firstWeekdayKey = QStringLiteral("OVFirstWeekday");
     // True once the first user's details were taken from the own card or the user chose to enter them.
     static inline const QString addressBookUserImportedKey = QStringLiteral("OVAddressBookUserImported");
@@ -176,20 +179,57 @@ public:
     void closeAddFoodsHelpBubble();
     void dontShowMobiqoAdAgain();
 
+    // The main window's mode: 0 diet, 1 nutrition report, 2 weight report. Setting another one shows its page
+    // (an unknown one is only kept).
+    int selectedModeIndex() const { return m_selectedModeIndex; }
+    void setSelectedModeIndex(int index);
+    // Each logs the switch, and shows its page unless it is shown already.
+    void showDiet();
+    void showReport();
+    void showWeightReport();
+    // The report's period: 0 day, 1 week, 2 four weeks, 3 year.
+    int selectedReportModeIndex() const { return m_selectedReportModeIndex; }
+    void setSelectedReportModeIndex(int index) { m_selectedReportModeIndex = index; }
+    // The weight report's period: 0 week, 1 four weeks, 2 year.
+    int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
+    void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
+
+    // The selected date a step back or on: a day in the diet mode, the period of the report shown otherwise.
+    void selectPreviousDay();
+    void selectNextDay();
+
+    // The nutrient inspector: its mode for the window as it is, and its values.
+    OVNutrientInspector* nutrientInspector() const { return m_nutrientInspector.get(); }
+    OVNutrientInspectorController* nutrientInspectorController() const { return m_nutrientInspectorController; }
+    void updateNutrientDescriptionsBindings() override;
+    int selectedNutrientsInspectorModeIndex() const;
+    void setSelectedNutrientsInspectorModeIndex(int index);
+    // Closes the open inspector panel, else opens it and brings it to the front.
+    void toggleInspector();
+    // Selects the meal at that position by start hour alone in the journal; other positions do nothing.
+    void selectMealWithIndex(int index);
+
     // The date sheet with the week strip and the date ruler; null until the launch built them.
     OVDateSheet* dateSheet() const { return m_dateSheet; }
     OVCalendarView* calendarView() const;
     OVRulerView* dateRuler() const;
-    // The action of the day-selection control: its date segment opens the date sheet.
+    // The action of the day-selection control: the previous segment steps back, the date segment opens the date
+    // sheet, the next segment steps on.
     void selectDay(int segment);
     // The week strip shows the selected date in the sheet.
     void showDateSheet();
     void hideDateSheet();
+    // The date sheet's Today: now, in whole seconds, becomes the selected date, and the sheet goes.
+    void selectToday();
     // The week strip's double-click delegate: the strip's current date, in whole seconds, becomes the selected
     // date, and the sheet goes.
     void updateDay(OVCalendarView* sender);
     // The date ruler's shape (a tick a month, a label a year), its range and the selected date's year and month.
     void configureDateRuler();
+    // The week strip follows the date ruler's year and month, and the ruler follows the week strip; neither
+    // follows the other's echo of its own change.
+    void updateCalendarView();
+    void updateDateRuler();
     void updateDateControls(const QDateTime& selectedDate) override;
 
 signals:
@@ -208,7 +248,7 @@ private:
     void makeMainWindowMain() override;
     void importActivityTypes() override;
     void observeOwnState() override;
-    void selectToday() override;
+    void selectTodayAtLaunch() override;
     void setupMeals() override;
     void importFoodDatabaseWhenEmpty() override;
     void bindDeduzovoGoal() override;
@@ -226,6 +266,8 @@ private:
     // No own card: says so, and which setting names the card's file.
     void tellWhereTheOwnCardIsLookedFor();
     OVQuitSequence::Reply askOnMainWindow(const Error& error);
+    void connectNutrientInspector();
+    void stepSelectedDate(OVDateStepping::Direction direction);
     void commitDataRequest(QSessionManager& manager);
     void approveTermination();
     int countInStore(const QString& entityName);
@@ -249,6 +291,13 @@ private:
     OVMainMenu* m_mainMenu = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;
     OVDateSheet* m_dateSheet = nullptr;
+    std::unique_ptr<OVNutrientInspector> m_nutrientInspector;
+    OVNutrientInspectorController* m_nutrientInspectorController = nullptr;
+    int m_selectedModeIndex = OVDateStepping::DietMode;
+    int m_selectedReportModeIndex = 0;
+    int m_selectedWeightModeReportIndex = 0;
+    bool m_notifyRulerChanges = true;
+    bool m_notifyCalendarChanges = true;
     QString m_searchString;
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;

@@ -1,12 +1,9 @@
 #include "journal/ui/OVDayEnergyBand.h"
 
-#include "platform/drawing/AngledGradient.h"
-#include "platform/drawing/NamedColors.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 namespace {
 
@@ -32,14 +29,4 @@ OVDayEnergyBand::OVDayEnergyBand(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_deduzovoChartView, 1, Qt::AlignVCenter);
     layout->addWidget(m_activitiesChartView, 0, Qt::AlignVCenter);
-}
-
-void OVDayEnergyBand::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    AngledGradient({{0.0, NamedColors::rgb(0.28, 0.30, 0.35)},
-                    {0.04, NamedColors::rgb(0.42, 0.47, 0.54)},
-                    {1.0, NamedColors::rgb(0.54, 0.59, 0.65)}},
-                   -90)
-        .fill(painter, QRectF(rect()));
 }

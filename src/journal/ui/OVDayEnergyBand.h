@@ -6,7 +6,7 @@ class OVActivitiesChartView;
 class OVDeduzovoChartView;
 
 // The band along the bottom of the journal: the day's energy bar, without its total, and the calorie-credit
-// gauge beside it, on a gradient from a dark edge at the top to a lighter blue-grey.
+// gauge beside it. The diet page (OVMainContentView) draws the band's background behind it.
 class OVDayEnergyBand : public QWidget
 {
     Q_OBJECT
@@ -18,9 +18,6 @@ public:
 
     OVDeduzovoChartView* deduzovoChartView() const { return m_deduzovoChartView; }
     OVActivitiesChartView* activitiesChartView() const { return m_activitiesChartView; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     OVDeduzovoChartView* m_deduzovoChartView;

@@ -1,19 +1,11 @@
 #include "journal/ui/OVDaySelectionControl.h"
 
+#include "platform/foundation/StringTable.h"
+#include "platform/ui/Icons.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
-
-namespace {
-
-// The arrows are the week strip's drawings.
-QIcon arrowIcon(const char* name)
-{
-    return QIcon(QStringLiteral(":/images/%1.svg").arg(QLatin1String(name)));
-}
-
-} // namespace
 
 OVDaySelectionControl::OVDaySelectionControl(QWidget* parent)
     : QWidget(parent)
@@ -28,11 +20,13 @@ OVDaySelectionControl::OVDaySelectionControl(QWidget* parent)
         m_segments->addButton(button, number);
         layout->addWidget(button);
     }
-    segment(PreviousSegment)->setIcon(arrowIcon("arrow_left"));
+    segment(PreviousSegment)->setIcon(Icons::named(QStringLiteral("go-previous")));
     segment(PreviousSegment)->setObjectName(QStringLiteral("previousDaySegment"));
+    segment(PreviousSegment)->setToolTip(StringTable::localizedString(QStringLiteral("Previous Day")));
     segment(DateSegment)->setObjectName(QStringLiteral("dateSegment"));
-    segment(NextSegment)->setIcon(arrowIcon("arrow_right"));
+    segment(NextSegment)->setIcon(Icons::named(QStringLiteral("go-next")));
     segment(NextSegment)->setObjectName(QStringLiteral("nextDaySegment"));
+    segment(NextSegment)->setToolTip(StringTable::localizedString(QStringLiteral("Next Day")));
     connect(m_segments, &QButtonGroup::idClicked, this, &OVDaySelectionControl::segmentClicked);
 }
 

@@ -129,6 +129,7 @@ void OVFoodController::endEdit()
 {
     m_editing = false;
     m_changesAtOpening.clear();
+    emit editEnded();
 }
 
 OVFood* OVFoodController::insertOwnFood()

@@ -66,6 +66,10 @@ public:
     // The sheet once it has been opened; null before.
     OVFoodEditorSheet* sheet() const;
 
+signals:
+    // An edit was confirmed or cancelled: the food's values may differ from what the window shows.
+    void editEnded();
+
 private:
     store::ObjectContext* context() const;
     store::UndoManager& undoManager() const;

@@ -81,6 +81,7 @@ void OVFoodListController::showFoodsView()
     m_journal.setInSearchMode(true);
     m_window.showFoodsView();
     tableViewSelectionDidChange();
+    emit foodsViewVisibilityChanged();
 }
 
 void OVFoodListController::hideFoodsView()
@@ -96,6 +97,7 @@ void OVFoodListController::hideFoodsView()
         m_window.searchField()->setText(QString());
     setCanEditFood(false);
     setCanMakeFoodFromSelection(false);
+    emit foodsViewVisibilityChanged();
 }
 
 OVFood* OVFoodListController::selectedFood() const

@@ -61,6 +61,8 @@ public:
 signals:
     // A segment of the food actions bar was clicked.
     void foodActionRequested(int tag);
+    // The food list came in the journal's place, or the journal came back.
+    void foodsViewVisibilityChanged();
 
 private:
     void connectSearch();

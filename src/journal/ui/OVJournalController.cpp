@@ -188,6 +188,20 @@ void OVJournalController::selectAndEditConsumedFood(OVConsumedFood* consumedFood
     m_view->edit(amount);
 }
 
+void OVJournalController::selectMealWithIndex(int index)
+{
+    // Unsigned, so that a negative position is outside too.
+    if (unsigned(index) >= unsigned(m_model->rowCount()))
+        return;
+    m_view->selectionModel()->select(m_model->index(index, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void OVJournalController::deselectAll()
+{
+    m_view->selectionModel()->clearSelection();
+}
+
 void OVJournalController::deleteConsumedFoods()
 {
     const QList<OVConsumedFood*> doomed = targetedConsumedFoods();

@@ -66,6 +66,10 @@ public:
     // The current user's consumed foods of the day and meal, unsorted; none without a meal.
     QList<OVConsumedFood*> consumedFoodsWithDayId(const QString& day, OVMeal* meal) const;
 
+    // Selects the row of the meal at that position by start hour alone; a position outside the meals does nothing.
+    void selectMealWithIndex(int index);
+    void deselectAll();
+
     // The first selected meal row; else the meal of the first selected consumed food; else null.
     OVMeal* selectedMeal() const;
     // In row order.

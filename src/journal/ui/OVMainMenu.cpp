@@ -90,6 +90,21 @@ void OVMainMenu::addHelpMenu(QMainWindow& window)
     addAction(helpMenu, "MainMenu_Help_MobiqoManual", "help-contents", &OVHelpLinks::goToMobiqoManualDownload);
 }
 
+QMenu* OVMainMenu::addViewMenu(QMainWindow& window, const ViewActions& actions)
+{
+    auto* viewMenu = new QMenu(ControlTitle::localized(QStringLiteral("View")), window.menuBar());
+    window.menuBar()->insertMenu(m_helpMenuAction, viewMenu);
+    addAction(viewMenu, "Previous Day", "go-previous", actions.selectPreviousDay)
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    addAction(viewMenu, "Next Day", "go-next", actions.selectNextDay)
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    addAction(viewMenu, "Today", "go-jump-today", actions.selectToday)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    viewMenu->addSeparator();
+    addAction(viewMenu, "Nutrient Inspector", "dialog-information", actions.toggleInspector)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    return viewMenu;
+}
+
 // The open menu shows what there is to undo. The store tells no change of its undo stack, so outside the menu
 // both stay enabled and their keys live; with nothing to undo they do nothing.
 void OVMainMenu::showUndoState()

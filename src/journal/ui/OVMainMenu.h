@@ -13,7 +13,8 @@ namespace store {
 class UndoManager;
 }
 
-// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo) and Help (the help links). Undo and Redo
+// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo), View (the date and the inspector, once
+// added) and Help (the help links). Undo and Redo
 // act on the focused text field while it has typing to take back, otherwise on the store's records, wherever the
 // focus is.
 class OVMainMenu : public QObject
@@ -28,7 +29,19 @@ public:
         std::function<store::UndoManager*()> undoManager;
     };
 
+    // The View menu's actions: stepping the selected date by the mode's unit, today, and the inspector panel.
+    struct ViewActions
+    {
+        std::function<void()> selectPreviousDay;
+        std::function<void()> selectNextDay;
+        std::function<void()> selectToday;
+        std::function<void()> toggleInspector;
+    };
+
     OVMainMenu(QMainWindow& window, Actions actions);
+
+    // Puts the View menu before the Help menu.
+    QMenu* addViewMenu(QMainWindow& window, const ViewActions& actions);
 
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }

@@ -6,6 +6,8 @@
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
+#include "journal/ui/OVMainContentView.h"
+#include "journal/ui/OVModeControl.h"
 #include "journal/ui/OVRelevanceBarDelegate.h"
 #include "platform/ui/Icons.h"
 
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr int searchFieldWidth = 260;
+constexpr int contentMargin = 9;
 const QSize initialSize(1000, 700);
 
 } // namespace
@@ -43,29 +46,67 @@ OVMainWindow::OVMainWindow(QWidget* journalView, OVFoodsTableModel* foodsModel)
     m_daySelectionControl = new OVDaySelectionControl;
     m_daySelectionControl->setObjectName(QStringLiteral("daySelectionSegmentedControl"));
 
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addStretch();
-    searchRow->addWidget(m_daySelectionControl);
-    searchRow->addStretch();
-    searchRow->addWidget(m_searchField);
-    layout->addLayout(searchRow);
-    layout->addWidget(m_contentStack, 1);
+    // The diet page: the food actions over the journal, the band with the day's energy along the bottom, which
+    // runs from edge to edge of the window.
+    m_mainContentView = new OVMainContentView;
+    m_mainContentView->setObjectName(QStringLiteral("mainContentView"));
     auto* actionsRow = new QHBoxLayout;
-    actionsRow->addWidget(m_foodActionsBar);
+    actionsRow->setContentsMargins(contentMargin, 0, contentMargin, 0);
+    actionsRow->addWidget(m_foodActionsBar, 0, Qt::AlignVCenter);
     actionsRow->addStretch();
-    layout->addLayout(actionsRow);
-
-    // The band runs from edge to edge of the window.
+    auto* actionsBand = new QWidget;
+    actionsBand->setFixedHeight(OVMainContentView::topBandHeight);
+    actionsBand->setLayout(actionsRow);
     m_dayEnergyBand = new OVDayEnergyBand;
+    auto* dietLayout = new QVBoxLayout(m_mainContentView);
+    dietLayout->setContentsMargins(0, 0, 0, 0);
+    dietLayout->setSpacing(0);
+    dietLayout->addWidget(actionsBand);
+    auto* journalArea = new QVBoxLayout;
+    journalArea->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+    journalArea->addWidget(m_contentStack);
+    dietLayout->addLayout(journalArea, 1);
+    dietLayout->addWidget(m_dayEnergyBand);
+
+    // The pages of the other modes come from the reports; empty until they are set.
+    m_reportView = new QWidget;
+    m_reportView->setObjectName(QStringLiteral("reportView"));
+    m_mainContentViewForWeight = new QWidget;
+    m_mainContentViewForWeight->setObjectName(QStringLiteral("mainContentViewForWeight"));
+    m_modeStack = new QStackedWidget;
+    m_modeStack->addWidget(m_mainContentView);
+    m_modeStack->addWidget(m_reportView);
+    m_modeStack->addWidget(m_mainContentViewForWeight);
+
     auto* central = new QWidget;
     auto* centralLayout = new QVBoxLayout(central);
     centralLayout->setContentsMargins(0, 0, 0, 0);
     centralLayout->setSpacing(0);
-    centralLayout->addWidget(content, 1);
-    centralLayout->addWidget(m_dayEnergyBand);
+    auto* topRow = new QHBoxLayout;
+    topRow->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+    m_modeControl = new OVModeControl(central);
+    m_modeControl->setObjectName(QStringLiteral("modeControl"));
+    topRow->addWidget(m_modeControl);
+    topRow->addStretch();
+    topRow->addWidget(m_daySelectionControl);
+    topRow->addStretch();
+    topRow->addWidget(m_searchField);
+    centralLayout->addLayout(topRow);
+    centralLayout->addWidget(m_modeStack, 1);
     setCentralWidget(central);
+    // Until the reports' pages are there, only the diet mode leads somewhere.
+    m_modeControl->setModeAvailable(OVModeControl::ReportMode, false);
+    m_modeControl->setModeAvailable(OVModeControl::WeightReportMode, false);
+}
+
+QWidget* OVMainWindow::contentView() const
+{
+    return m_modeStack->currentWidget();
+}
+
+void OVMainWindow::setContentView(QWidget* view)
+{
+    m_modeStack->setCurrentWidget(view);
 }
 
 QWidget* OVMainWindow::makeFoodsView(OVFoodsTableModel* foodsModel)

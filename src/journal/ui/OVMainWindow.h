@@ -11,11 +11,15 @@ class OVFoodsSearchField;
 class OVFoodsTableModel;
 class OVFoodsTableView;
 class QLabel;
+class OVMainContentView;
+class OVModeControl;
 class QStackedWidget;
 
-// The main window and what it holds: the selected date's control at the top, the search field at the top right,
-// the journal or in its place the food list of the search, the food actions under it, and the band with the day's
-// energy along the bottom. Closing it asks first.
+// The main window and what it holds: the choice of mode at the top left, the selected date's control at the top,
+// the search field at the top right, and under them the page of the mode. The diet page (mainContentView) holds
+// the food actions, the journal or in its place the food list of the search, and the band with the day's energy
+// along the bottom; the report pages (reportView, mainContentViewForWeight) are the reports'. Closing it asks
+// first.
 class OVMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -36,6 +40,13 @@ public:
     OVFoodActionsBar* foodActionsBar() const { return m_foodActionsBar; }
     OVDaySelectionControl* daySelectionControl() const { return m_daySelectionControl; }
     OVDayEnergyBand* dayEnergyBand() const { return m_dayEnergyBand; }
+    OVModeControl* modeControl() const { return m_modeControl; }
+    OVMainContentView* mainContentView() const { return m_mainContentView; }
+    QWidget* reportView() const { return m_reportView; }
+    QWidget* mainContentViewForWeight() const { return m_mainContentViewForWeight; }
+    // The page shown: one of the three above.
+    QWidget* contentView() const;
+    void setContentView(QWidget* view);
 
     // Kept along the bottom of the window from then on, so that no list looks complete when it may not be.
     void showStoreDamage(const QString& text);
@@ -61,4 +72,9 @@ private:
     OVDaySelectionControl* m_daySelectionControl = nullptr;
     OVDayEnergyBand* m_dayEnergyBand = nullptr;
     QLabel* m_storeDamage = nullptr;
+    OVModeControl* m_modeControl = nullptr;
+    QStackedWidget* m_modeStack = nullptr;
+    OVMainContentView* m_mainContentView = nullptr;
+    QWidget* m_reportView = nullptr;
+    QWidget* m_mainContentViewForWeight = nullptr;
 };

@@ -50,8 +50,8 @@ TEST_F(AppFixture, TheLaunchShowsTodayInTheDateControlsAndSetsUpTheDateRuler)
     OVDaySelectionControl* control = dateControl(controller);
     EXPECT_EQ(control->dateText(), OVDateUtil::getFormattedDate(launchTime));
     EXPECT_TRUE(control->segment(OVDaySelectionControl::DateSegment)->isEnabled());
-    EXPECT_FALSE(control->segment(OVDaySelectionControl::PreviousSegment)->isVisibleTo(control)) << "no stepping yet";
-    EXPECT_FALSE(control->segment(OVDaySelectionControl::NextSegment)->isVisibleTo(control));
+    EXPECT_TRUE(control->segment(OVDaySelectionControl::PreviousSegment)->isVisibleTo(control));
+    EXPECT_TRUE(control->segment(OVDaySelectionControl::NextSegment)->isVisibleTo(control));
 
     ASSERT_NE(controller.calendarView(), nullptr);
     EXPECT_EQ(controller.calendarView()->currentDate(), launchTime);

@@ -54,10 +54,11 @@ public:
     void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
     void importActivityTypes() override { steps.append("importActivityTypes"); }
     void observeOwnState() override { steps.append("observeOwnState"); }
-    void selectToday() override { steps.append("selectToday"); }
+    void selectTodayAtLaunch() override { steps.append("selectTodayAtLaunch"); }
     void setupMeals() override { steps.append("setupMeals"); }
     void importFoodDatabaseWhenEmpty() override { steps.append("importFoodDatabaseWhenEmpty"); }
     void bindDeduzovoGoal() override { steps.append("bindDeduzovoGoal"); }
+    void updateNutrientDescriptionsBindings() override { steps.append("updateNutrientDescriptionsBindings"); }
     void startSaving() override { steps.append("startSaving"); }
     void showHelpBubble() override { steps.append("showHelpBubble"); }
     void updateWindowTitle() override { steps.append("updateWindowTitle"); }
@@ -80,10 +81,11 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
                                            "makeMainWindowMain",
                                            "importActivityTypes",
                                            "observeOwnState",
-                                           "selectToday",
+                                           "selectTodayAtLaunch",
                                            "setupMeals",
                                            "importFoodDatabaseWhenEmpty",
                                            "bindDeduzovoGoal",
+                                           "updateNutrientDescriptionsBindings",
                                            "startSaving",
                                            "showHelpBubble",
                                            "updateWindowTitle",
