@@ -14,6 +14,7 @@
 #include "journal/ui/OVDateSheet.h"
 #include "journal/ui/OVDayEnergyBand.h"
 #include "journal/ui/OVDaySelectionControl.h"
+#include "journal/ui/OVDietPrinter.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
@@ -88,6 +89,7 @@ OVAppController::~OVAppController()
 {
     m_preferenceObserver.reset();
     m_hub.reset();
+    m_dietPrinter.reset();
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
@@ -213,6 +215,7 @@ void OVAppController::loadMainWindow()
     connect(m_activities.get(), &OVActivitiesController::activitiesChanged, this,
             &OVAppController::updateActivitiesChartView);
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
+                                                .print = [this] { print(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
     m_mainMenu->editMenu()->addSeparator();
@@ -384,6 +387,14 @@ void OVAppController::openMainWindow()
 {
     m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
     makeMainWindowMain();
+}
+
+void OVAppController::print()
+{
+    if (!m_dietPrinter)
+        m_dietPrinter = std::make_unique<OVDietPrinter>(OVDietPrinter::Configuration{
+            .selectedDate = [this] { return selectedDate(); }, .mainWindow = [this] { return mainWindow(); }});
+    m_dietPrinter->print();
 }
 
 void OVAppController::stopSaving()

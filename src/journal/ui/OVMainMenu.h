@@ -13,7 +13,7 @@ namespace store {
 class UndoManager;
 }
 
-// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo) and Help (the help links). Undo and Redo
+// The main window's menu bar: File (Save, Print, Quit), Edit (Undo and Redo) and Help (the help links). Undo and Redo
 // act on the focused text field while it has typing to take back, otherwise on the store's records, wherever the
 // focus is.
 class OVMainMenu : public QObject
@@ -24,6 +24,7 @@ public:
     struct Actions
     {
         std::function<void()> save;
+        std::function<void()> print;
         std::function<void()> quit;
         std::function<store::UndoManager*()> undoManager;
     };
@@ -39,6 +40,7 @@ public:
 
 private:
     void addFileMenu(QMainWindow& window);
+    void addPrintAction(QMenu* fileMenu);
     void addEditMenu(QMainWindow& window);
     void addHelpMenu(QMainWindow& window);
     void showUndoState();
