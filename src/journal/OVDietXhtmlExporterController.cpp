@@ -44,6 +44,7 @@ double sumOfNutrient(const QList<OVConsumedFood*>& consumedFoods, const QString&
 }
 
 const QString energyKey = QStringLiteral("energy");
+const QString chartImageFileName = QStringLiteral("ChartImageForPrinting.png");
 
 } // namespace
 

@@ -26,8 +26,6 @@ public:
     // Draws the energy bar of the totals (kcal and grams) against the goal (kcal).
     using ChartRenderer = std::function<QImage(const OVConsumedEnergyTotals& totals, float energyGoal)>;
 
-    static inline const QString chartImageFileName = QStringLiteral("ChartImageForPrinting.png");
-
     OVDietXhtmlExporterController(std::function<QDateTime()> selectedDate, ChartRenderer renderChart);
     ~OVDietXhtmlExporterController() override;
 
@@ -42,12 +40,11 @@ public:
     int numberOfFoodsInSection(OVDietXhtmlExporter& exporter, int section) override;
     Dictionary dictionaryRepresentationForFood(OVDietXhtmlExporter& exporter, int food, int section) override;
 
+private:
     // The current user's energy goal; the default goal of the user defaults for a user without one.
     static float energyGoalValue();
     // "%.0f Kcal", localised.
     static QString energyStringForDeduzovo(double kcal);
-
-private:
     void prefetchMeals();
     void prefetchConsumedFoods();
     void prefetchNutrientDescriptions();

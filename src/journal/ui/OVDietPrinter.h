@@ -48,9 +48,6 @@ public:
     bool printJobRunning() const { return m_printJobRunning; }
     // The title of the last job.
     QString printJobTitle() const { return m_printer.docName(); }
-    OVDietXhtmlExporter& exporter() { return m_exporter; }
-    OVDietXhtmlExporterController& exporterDelegate() { return m_exporterDelegate; }
-    QPrinter& printer() { return m_printer; }
 
 private:
     void runPrintOperation(const QString& xhtml);
