@@ -89,10 +89,11 @@ OVAppController::~OVAppController()
 {
     m_preferenceObserver.reset();
     m_hub.reset();
-    m_dietPrinter.reset();
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
+    // After the main window: an open print panel on it works on the printer's settings until it goes.
+    m_dietPrinter.reset();
     m_activities.reset();
     m_journal.reset();
     m_userManager.reset();

@@ -55,4 +55,13 @@ TEST_F(AppPrintTest, CtrlPOpensThePrintPanelOnTheMainWindow)
     quit();
 }
 
+TEST_F(AppPrintTest, TheApplicationEndsWithThePrintPanelOpen)
+{
+    launch();
+    m_controller->print();
+    ASSERT_NE(m_controller->mainWindow()->findChild<QPrintDialog*>(), nullptr);
+
+    end();
+}
+
 } // namespace
