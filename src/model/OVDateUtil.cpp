@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QRegularExpression>
+
 QString OVDateUtil::getDateStringForDate(const QDateTime& date)
 {
     return date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
@@ -26,4 +28,16 @@ QString OVDateUtil::getFormattedDate(const QDateTime& date, const QLocale& local
     const QString text = locale.toString(day, QStringLiteral("ddd ")) + dateText;
     Log::debug(lcModel, QStringLiteral("date: %1").arg(text));
     return text;
+}
+
+QString OVDateUtil::getLongDate(const QDateTime& date, const QLocale& locale)
+{
+    // Qt's long format names the weekday ("dddd, d. MMMM yyyy"); it goes, and with it the separator it leaves at
+    // either end.
+    static const QRegularExpression weekday(QStringLiteral("(?<!d)dddd?(?!d)"));
+    static const QRegularExpression separatorsAtTheEnds(QStringLiteral("^[\\s,]+|[\\s,]+$"));
+    QString pattern = locale.dateFormat(QLocale::LongFormat);
+    pattern.remove(weekday);
+    pattern.remove(separatorsAtTheEnds);
+    return locale.toString(date.toLocalTime().date(), pattern);
 }

@@ -53,6 +53,36 @@ INSTANTIATE_TEST_SUITE_P(
                                       QLocale("de_ES").toString(QDate(2010, 9, 14), "ddd dd MMM yyyy")}),
     [](const testing::TestParamInfo<FormattedDateCase>& info) { return std::string(info.param.name); });
 
+struct LongDateCase
+{
+    const char* name;
+    const char* locale;
+    QString expected;
+};
+
+void PrintTo(const LongDateCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LongDateTest : public testing::TestWithParam<LongDateCase>
+{};
+
+TEST_P(LongDateTest, NamesTheDateWithoutWeekdayOrTime)
+{
+    const LongDateCase& row = GetParam();
+    EXPECT_EQ(OVDateUtil::getLongDate(QDateTime(QDate(2026, 12, 27), QTime(23, 30)),
+                                      QLocale(QString::fromLatin1(row.locale))),
+              row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LongDateTest,
+                         testing::Values(LongDateCase{"English", "en_US", "December 27, 2026"},
+                                         LongDateCase{"British", "en_GB", "27 December 2026"},
+                                         LongDateCase{"German", "de_DE", "27. Dezember 2026"},
+                                         LongDateCase{"Japanese", "ja_JP", "2026年12月27日"}),
+                         [](const testing::TestParamInfo<LongDateCase>& info) { return std::string(info.param.name); });
+
 TEST(DateUtilTest, DayKeyIsTheLocalCalendarDay)
 {
     EXPECT_EQ(OVDateUtil::getDateStringForDate(localNoon(2026, 1, 5)), "2026-01-05");

@@ -15,6 +15,7 @@
 #include "journal/ui/OVDateSheet.h"
 #include "journal/ui/OVDayEnergyBand.h"
 #include "journal/ui/OVDaySelectionControl.h"
+#include "journal/ui/OVDietPrinter.h"
 #include "journal/ui/OVFirstRunPopovers.h"
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
@@ -98,6 +99,8 @@ OVAppController::~OVAppController()
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
+    // After the main window: an open print panel on it works on the printer's settings until it goes.
+    m_dietPrinter.reset();
     m_activities.reset();
     m_journal.reset();
     m_userManager.reset();
@@ -220,6 +223,7 @@ void OVAppController::loadMainWindow()
     connect(m_activities.get(), &OVActivitiesController::activitiesChanged, this,
             &OVAppController::updateActivitiesChartView);
     m_mainMenu = new OVMainMenu(*m_mainWindow, {.save = [this] { saveAction(); },
+                                                .print = [this] { print(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
     m_mainMenu->editMenu()->addSeparator();
@@ -436,6 +440,14 @@ void OVAppController::openMainWindow()
 {
     m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
     makeMainWindowMain();
+}
+
+void OVAppController::print()
+{
+    if (!m_dietPrinter)
+        m_dietPrinter = std::make_unique<OVDietPrinter>(OVDietPrinter::Configuration{
+            .selectedDate = [this] { return selectedDate(); }, .mainWindow = [this] { return mainWindow(); }});
+    m_dietPrinter->print();
 }
 
 void OVAppController::stopSaving()

@@ -26,6 +26,7 @@ class OVChangesManager;
 class OVConsumedFood;
 class OVDateSheet;
 class OVDeduzovoChartView;
+class OVDietPrinter;
 class OVFirstRunPopovers;
 class OVFood;
 class OVFoodActionsBar;
@@ -161,6 +162,11 @@ public:
     void openFiles(const QStringList& paths);
     void openMainWindow();
 
+    // Prints the selected day's report; the printer is made on the first print and kept.
+    void print();
+    // Null before the first print.
+    OVDietPrinter* dietPrinter() const { return m_dietPrinter.get(); }
+
     void stopSaving();
     void startSaving() override;
     void setupUserFirstTime() override;
@@ -287,6 +293,7 @@ private:
     std::unique_ptr<OVMainWindow> m_mainWindow;
     std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
+    std::unique_ptr<OVDietPrinter> m_dietPrinter;
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;

@@ -21,8 +21,8 @@ QMenu* addMenu(QMainWindow& window, const char* titleKey)
 
 QAction* addAction(QMenu* menu, const char* titleKey, const char* icon, const std::function<void()>& action)
 {
-    QAction* added = menu->addAction(Icons::named(QString::fromLatin1(icon)),
-                                     ControlTitle::localized(QString::fromLatin1(titleKey)));
+    QAction* added =
+        menu->addAction(Icons::named(QString::fromLatin1(icon)), ControlTitle::localized(QString::fromUtf8(titleKey)));
     QObject::connect(added, &QAction::triggered, menu, action);
     return added;
 }
@@ -53,9 +53,16 @@ void OVMainMenu::addFileMenu(QMainWindow& window)
 {
     QMenu* fileMenu = addMenu(window, "File");
     addAction(fileMenu, "Save", "document-save", m_actions.save)->setShortcut(QKeySequence::Save);
+    addPrintAction(fileMenu);
+    fileMenu->addSeparator();
     QAction* quitAction = addAction(fileMenu, "Quit Orvella", "application-exit", m_actions.quit);
     quitAction->setShortcut(QKeySequence::Quit);
     quitAction->setMenuRole(QAction::QuitRole);
+}
+
+void OVMainMenu::addPrintAction(QMenu* fileMenu)
+{
+    addAction(fileMenu, "Print…", "document-print", m_actions.print)->setShortcut(QKeySequence::Print);
 }
 
 void OVMainMenu::addEditMenu(QMainWindow& window)

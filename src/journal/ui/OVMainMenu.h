@@ -13,8 +13,8 @@ namespace store {
 class UndoManager;
 }
 
-// The main window's menu bar: File (Save, Quit), Edit (Undo and Redo), View (the date and the inspector, once
-// added) and Help (the help links). Undo and Redo
+// The main window's menu bar: File (Save, Print, Quit), Edit (Undo and Redo), View (the date and the inspector)
+// and Help (the help links). Undo and Redo
 // act on the focused text field while it has typing to take back, otherwise on the store's records, wherever the
 // focus is.
 class OVMainMenu : public QObject
@@ -25,6 +25,7 @@ public:
     struct Actions
     {
         std::function<void()> save;
+        std::function<void()> print;
         std::function<void()> quit;
         std::function<store::UndoManager*()> undoManager;
     };
@@ -52,6 +53,7 @@ public:
 
 private:
     void addFileMenu(QMainWindow& window);
+    void addPrintAction(QMenu* fileMenu);
     void addEditMenu(QMainWindow& window);
     void addHelpMenu(QMainWindow& window);
     void showUndoState();

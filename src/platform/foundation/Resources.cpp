@@ -19,7 +19,8 @@ QString parentFolderName(const QString& path)
 QStringList matchesBelow(const QString& root, const QString& fileName)
 {
     QStringList matches;
-    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    // Folders too: a bundle of files (a print template) is one resource.
+    QDirIterator files(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         if (files.fileName() == fileName)

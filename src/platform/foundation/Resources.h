@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The application's resource files: those compiled into the program (":/strings/...") and those in the resource
-// folder on disk. A resource is found by file name ("<name>.<type>") anywhere below either root; a localised
-// resource lies in a folder named after its language ("strings/en/Localizable.json", "foodnames/de/FoodNames.txt").
+// folder on disk. A resource is found by file name ("<name>.<type>") anywhere below either root; a resource may
+// also be a folder of files ("templates/Default.dietprinttemplate"). A localised resource lies in a folder named after
+// its language ("strings/en/Localizable.json", "foodnames/de/FoodNames.txt").
 class Resources
 {
 public:

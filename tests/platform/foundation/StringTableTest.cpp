@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"EnglishWithoutLocalization", "FoodNames", "txt", "", "foodnames/en/FoodNames.txt"},
                     LookupCase{"MissingLocalization", "FoodNames", "txt", "fr", ""},
                     LookupCase{"WrongType", "ActivityTypes", "txt", "", ""},
-                    LookupCase{"MissingName", "Nothing", "csv", "", ""}),
+                    LookupCase{"MissingName", "Nothing", "csv", "", ""},
+                    LookupCase{"Folder", "Sample", "bundle", "", "templates/Sample.bundle"}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceFolderTest, CompiledInTablesComeFirst)
