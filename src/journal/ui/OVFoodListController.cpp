@@ -96,6 +96,17 @@ void OVFoodListController::hideFoodsView()
         m_window.searchField()->setText(QString());
     setCanEditFood(false);
     setCanMakeFoodFromSelection(false);
+    emit foodsViewHidden();
+}
+
+void OVFoodListController::showFoodMatches(const QList<OVFood*>& foods, const QString& relevanceKeyPath,
+                                           const QString& relevanceTitle, const QString& searchFieldLabel)
+{
+    m_foodsModel.forgetEditorChanges();
+    m_searchDriver.setFoodMatches(foods, relevanceKeyPath, relevanceTitle);
+    showFoodsView();
+    m_window.searchField()->showAdvancedSearchLabel(searchFieldLabel);
+    m_window.foodsTableView()->setFocus(Qt::OtherFocusReason);
 }
 
 OVFood* OVFoodListController::selectedFood() const
