@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,6 +37,9 @@ void OVTextualRepresentationExportController::exportJournal()
     const OVUser* user = m_sources.currentUser();
     SavePanel panel;
     panel.directory = defaults().stringForKey(lastExportFolderKey);
+    // The first export starts among the user's documents rather than wherever the program was started from.
+    if (panel.directory.isEmpty())
+        panel.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     panel.suggestedFileName = Format::string(StringTable::localizedString(QStringLiteral("CSVExport_Filename")),
                                              {user ? user->completeName() : QString()});
     panel.fileType = fileType;

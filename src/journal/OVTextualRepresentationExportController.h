@@ -16,8 +16,8 @@ class ObjectContext;
 }
 
 // Exports the whole food journal of the current user as comma-separated text: asks where to save it (starting in
-// the folder of the last export), then writes one line per consumed food, of every day, in the order of day and
-// sequence number, under a header line. A file that cannot be written is reported.
+// the folder of the last export, at first among the user's documents), then writes one line per consumed food, of every
+// day, in the order of day and sequence number, under a header line. A file that cannot be written is reported.
 class OVTextualRepresentationExportController : public QObject
 {
     Q_OBJECT

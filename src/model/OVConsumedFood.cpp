@@ -50,23 +50,6 @@ bool isDerivedKey(const QString& key)
     return key == OVConsumedFood::consumedGramsKey || nutrientKeysByConsumedKey().contains(key);
 }
 
-// In the default locale's decimal style, with grouping and at most three decimals.
-QString decimalNumber(double value)
-{
-    const QLocale locale;
-    QString text = locale.toString(value, 'f', textFormDecimals);
-    const QString decimalPoint = locale.decimalPoint();
-    if (text.contains(decimalPoint)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(decimalPoint))
-            text.chop(decimalPoint.size());
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
 class TextLine
 {
 public:
@@ -87,11 +70,28 @@ public:
         m_text += QLatin1Char('"') + quoted + QLatin1String("\",");
     }
 
+    // In the default locale's decimal style, with grouping and at most three decimals.
+    void addNumberCell(double value)
+    {
+        QString text = m_locale.toString(value, 'f', textFormDecimals);
+        if (text.contains(m_decimalPoint)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(m_decimalPoint))
+                text.chop(m_decimalPoint.size());
+        }
+        if (text == QLatin1String("-0"))
+            text = QStringLiteral("0");
+        addCell(text);
+    }
+
     // Without the separator after the last cell.
     QString text() const { return m_text.chopped(m_text.isEmpty() ? 0 : 1); }
 
 private:
     OVConsumedFood::CellFormat m_format;
+    QLocale m_locale;
+    QString m_decimalPoint = m_locale.decimalPoint();
     QString m_text;
 };
 
@@ -274,11 +274,11 @@ QString OVConsumedFood::textualRepresentationForConsumedFood(const OVConsumedFoo
     const OVMeal* meal = consumedFood->meal();
     line.addCell(meal ? meal->name() : QString());
     line.addCell(consumedFood->mainDescription());
-    line.addCell(decimalNumber(consumedFood->consumedAmount()));
+    line.addNumberCell(consumedFood->consumedAmount());
     const OVFoodPortion* portion = consumedFood->selectedFoodPortion();
     line.addCell(portion ? portion->portionDescription() : QString());
     for (const OVNutrientDescription* nutrient : nutrients)
-        line.addCell(decimalNumber(consumedFood->consumedNutrient(nutrient->nutrientValuesKey())));
+        line.addNumberCell(consumedFood->consumedNutrient(nutrient->nutrientValuesKey()));
     return line.text();
 }
 
