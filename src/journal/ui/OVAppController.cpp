@@ -34,6 +34,7 @@
 #include "model/OVDailyIntakeGoals.h"
 #include "model/OVDateUtil.h"
 #include "model/OVFood.h"
+#include "model/OVFoodFile.h"
 #include "model/OVMeal.h"
 #include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
@@ -795,11 +796,17 @@ void OVAppController::openFilesOneAfterAnother(const QStringList& paths)
     if (paths.isEmpty())
         return;
     const QString path = paths.first();
+    const QStringList rest = paths.mid(1);
     Alert alert;
+    if (!OVFoodFile::isFoodFile(path)) {
+        alert.messageText = Format::string(localized("OV_FoodFile_NotAFoodFile"), {QFileInfo(path).fileName()});
+        Presenter::shared().runAlert(alert, m_mainWindow.get(), [this, rest](int) { openFilesOneAfterAnother(rest); });
+        return;
+    }
     alert.messageText = Format::string(localized("ConfirmFoodImport"), {QFileInfo(path).fileName()});
     alert.buttons = {localized("OK"), localized("Cancel")};
     alert.style = Alert::Style::Informational;
-    Presenter::shared().runAlert(alert, m_mainWindow.get(), [this, path, rest = paths.mid(1)](int button) {
+    Presenter::shared().runAlert(alert, m_mainWindow.get(), [this, path, rest](int button) {
         foodImportConfirmationEnded(button, path);
         openFilesOneAfterAnother(rest);
     });

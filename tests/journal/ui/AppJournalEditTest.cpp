@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMainWindow>
 #include <QMenu>
@@ -151,12 +152,15 @@ TEST_F(AppJournalEditTest, AFoodFileHandedOverByASecondStartIsImportedOnceConfir
     m_presenter.queueAnswers({1, 0});
 
     SingleInstance secondStart(m_root.filePath("instance"));
-    ASSERT_EQ(secondStart.claim({path, path}), SingleInstance::Claim::HandedOver);
+    ASSERT_EQ(secondStart.claim({path, m_root.filePath("notes.txt"), path}), SingleInstance::Claim::HandedOver);
     ASSERT_TRUE(requests.wait());
 
-    ASSERT_EQ(m_presenter.alerts().size(), alertsBefore + 2);
+    ASSERT_EQ(m_presenter.alerts().size(), alertsBefore + 3);
     EXPECT_EQ(m_presenter.alerts().at(alertsBefore).alert.messageText,
-              StringTable::localizedString("ConfirmFoodImport").replace("%@", "Apples, raw, with skin.OrvelFood"));
+              StringTable::localizedString("ConfirmFoodImport").replace("%@", QFileInfo(path).fileName()));
+    EXPECT_EQ(m_presenter.alerts().at(alertsBefore + 1).alert.messageText,
+              StringTable::localizedString("OV_FoodFile_NotAFoodFile").replace("%@", "notes.txt"))
+        << "what is no food file is not offered for import";
     EXPECT_EQ(foodsNamedLikeApples(), 2) << "the first answer cancels, the second imports";
     EXPECT_EQ(journal()->allConsumedFoods().size(), 1) << "an opened food file is not added to the journal";
 }
@@ -216,6 +220,24 @@ TEST_F(AppJournalEditTest, TheSearchFieldsHotZoneOpensTheNutrientSearchWithTheTy
     QTest::keyClicks(m_controller->searchField(), "c");
     EXPECT_FALSE(search->advancedSearchMode());
     EXPECT_EQ(m_controller->searchString(), "c") << "the text search takes over with the new text";
+}
+
+TEST_F(AppJournalEditTest, EmptyingTheSearchFieldResetsTheCriteriaWhateverTheNameHolds)
+{
+    emit m_controller->searchField()->advancedSearchRequested();
+    OVFoodSearchController* search = m_controller->advancedFoodSearchController();
+    const QList<OVNutrientSearch::Criterion> initial = search->criteria();
+    search->setCriteria({{.kind = OVNutrientSearch::Criterion::Kind::Name, .text = "fish AND chips AND peas"},
+                         {.kind = OVNutrientSearch::Criterion::Kind::Nutrient, .nutrientKey = "iron"},
+                         {.kind = OVNutrientSearch::Criterion::Kind::Nutrient, .nutrientKey = "zinc", .contain = false},
+                         {.kind = OVNutrientSearch::Criterion::Kind::Nutrient, .nutrientKey = "water"}});
+    search->hideAdvancedSearch();
+
+    QTest::keyClicks(m_controller->searchField(), "x");
+    QTest::keyClick(m_controller->searchField(), Qt::Key_Backspace);
+
+    EXPECT_EQ(search->criteria(), initial);
+    EXPECT_EQ(search->rows().size(), 2);
 }
 
 } // namespace
