@@ -102,6 +102,7 @@ void OVFoodSearchDriver::searchFoods(const QString& searchString)
 {
     m_relevanceKeyPath.clear();
     m_relevanceTitle.clear();
+    m_showsFoodMatches = false;
     m_moreSearchResultsAvailable = true;
     m_maximumRelevanceForFoundFoods = 0;
     m_currentSearch = OVFoodSearch::foodSearchWithFoods(searchableFoods(), searchString);
@@ -115,6 +116,7 @@ void OVFoodSearchDriver::setFoodMatches(const QList<OVFood*>& foods, const QStri
     m_moreSearchResultsAvailable = false;
     m_relevanceKeyPath = relevanceKeyPath;
     m_relevanceTitle = relevanceTitle;
+    m_showsFoodMatches = true;
     m_maximumRelevanceForFoundFoods = 0;
     emit foundFoodsAboutToChange();
     m_rankedFoods.clear();
@@ -130,7 +132,9 @@ void OVFoodSearchDriver::setFoodMatches(const QList<OVFood*>& foods, const QStri
 
 float OVFoodSearchDriver::relevanceOf(const OVFood* food) const
 {
-    return m_relevanceKeyPath.isEmpty() ? food->relevance() : food->valueForKeyPath(m_relevanceKeyPath).toFloat();
+    if (!m_relevanceKeyPath.isEmpty())
+        return food->valueForKeyPath(m_relevanceKeyPath).toFloat();
+    return m_showsFoodMatches ? 0 : food->relevance();
 }
 
 void OVFoodSearchDriver::runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results)
