@@ -69,7 +69,7 @@ OVActivitiesController::OVActivitiesController(store::ObjectContext* context, st
             reloadActivitiesWithExpanding();
             emit activitiesChanged();
         });
-    makeActions();
+    makeContextMenu();
     m_model->reloadActivities();
 }
 
@@ -80,7 +80,7 @@ OVActivitiesController::~OVActivitiesController()
         delete m_view;
 }
 
-void OVActivitiesController::makeActions()
+void OVActivitiesController::makeContextMenu()
 {
     m_contextDeleteAction = m_view->contextMenu()->addAction(Icons::named(QStringLiteral("edit-delete")),
                                                              ControlTitle::localized(QStringLiteral("Delete")));

@@ -90,7 +90,7 @@ signals:
     void editStateChanged();
 
 private:
-    void makeActions();
+    void makeContextMenu();
     void loadPanel();
     void addTypedActivity();
     void addUnknownActivity();
