@@ -100,10 +100,41 @@ void OVFoodSearchDriver::prepareAtNextTurn()
 
 void OVFoodSearchDriver::searchFoods(const QString& searchString)
 {
+    m_relevanceKeyPath.clear();
+    m_relevanceTitle.clear();
+    m_showsFoodMatches = false;
     m_moreSearchResultsAvailable = true;
     m_maximumRelevanceForFoundFoods = 0;
     m_currentSearch = OVFoodSearch::foodSearchWithFoods(searchableFoods(), searchString);
     runBatch(m_currentSearch, BatchResults::ReplaceFoundFoods);
+}
+
+void OVFoodSearchDriver::setFoodMatches(const QList<OVFood*>& foods, const QString& relevanceKeyPath,
+                                        const QString& relevanceTitle)
+{
+    m_currentSearch.reset();
+    m_moreSearchResultsAvailable = false;
+    m_relevanceKeyPath = relevanceKeyPath;
+    m_relevanceTitle = relevanceTitle;
+    m_showsFoodMatches = true;
+    m_maximumRelevanceForFoundFoods = 0;
+    emit foundFoodsAboutToChange();
+    m_rankedFoods.clear();
+    m_foundFoods.clear();
+    for (OVFood* food : foods) {
+        const float relevance = relevanceOf(food);
+        m_maximumRelevanceForFoundFoods = std::max(m_maximumRelevanceForFoundFoods, relevance);
+        m_rankedFoods.push_back({food, food->referenceCount(), relevance});
+        m_foundFoods.append(food);
+    }
+    emit foundFoodsChanged();
+}
+
+float OVFoodSearchDriver::relevanceOf(const OVFood* food) const
+{
+    if (!m_relevanceKeyPath.isEmpty())
+        return food->valueForKeyPath(m_relevanceKeyPath).toFloat();
+    return m_showsFoodMatches ? 0 : food->relevance();
 }
 
 void OVFoodSearchDriver::runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results)

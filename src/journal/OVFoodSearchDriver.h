@@ -47,6 +47,14 @@ public:
 
     // Starts a new search for the query over allFoods() and runs its first batch.
     void searchFoods(const QString& searchString);
+    // Results found otherwise (the nutrient search), listed in the order given and measured by the value of
+    // `relevanceKeyPath` instead of their relevance (not at all without one: a relevance is a text search's); the
+    // search before is abandoned. The next text search measures by relevance again.
+    void setFoodMatches(const QList<OVFood*>& foods, const QString& relevanceKeyPath, const QString& relevanceTitle);
+    // What the relevance bar of a found food shows: its relevance, or the value the nutrient search ordered by.
+    float relevanceOf(const OVFood* food) const;
+    // The relevance column's title; empty for the text search's own.
+    QString relevanceTitle() const { return m_relevanceTitle; }
 
     // Reads the foods, then their names, ahead of the first search, at later turns of the event loop: the foods at
     // the first one, then the names of preparationStep foods at each. A search in the meantime reads at once what
@@ -99,6 +107,9 @@ private:
     QList<OVFood*> m_foundFoods;
     std::vector<RankedFood> m_rankedFoods; // foundFoods() with their keys, in the same order
     float m_maximumRelevanceForFoundFoods = 0;
+    QString m_relevanceKeyPath;
+    bool m_showsFoodMatches = false;
+    QString m_relevanceTitle;
     bool m_moreSearchResultsAvailable = false;
     bool m_preparing = false;
 };

@@ -74,7 +74,7 @@ QVariant OVFoodsTableModel::data(const QModelIndex& index, int role) const
         return food->mainDescription();
     if (index.column() == RelevanceColumn && role == RelevanceFractionRole) {
         const float maximum = m_driver.maximumRelevanceForFoundFoods();
-        return maximum > 0 ? std::clamp(food->relevance() / maximum, 0.0f, 1.0f) : 0.0f;
+        return maximum > 0 ? std::clamp(m_driver.relevanceOf(food) / maximum, 0.0f, 1.0f) : 0.0f;
     }
     return {};
 }
@@ -87,7 +87,9 @@ QVariant OVFoodsTableModel::headerData(int section, Qt::Orientation orientation,
     case NameColumn:
         return StringTable::localizedString(QStringLiteral("AdvancedSearch_Name"));
     case RelevanceColumn:
-        return StringTable::localizedString(QStringLiteral("AdvancedSearch_Relevance"));
+        return m_driver.relevanceTitle().isEmpty()
+                   ? StringTable::localizedString(QStringLiteral("AdvancedSearch_Relevance"))
+                   : m_driver.relevanceTitle();
     default:
         return {};
     }

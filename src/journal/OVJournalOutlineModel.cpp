@@ -1,5 +1,7 @@
 #include "journal/OVJournalOutlineModel.h"
 
+#include "journal/OVConsumedFoodsPasteboard.h"
+
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
@@ -9,6 +11,7 @@
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/StringTable.h"
 
+#include <QMimeData>
 #include <QSize>
 
 namespace {
@@ -173,11 +176,15 @@ bool OVJournalOutlineModel::setData(const QModelIndex& index, const QVariant& va
 
 Qt::ItemFlags OVJournalOutlineModel::flags(const QModelIndex& index) const
 {
+    // The area beside the rows takes food files.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     if (mealAt(index))
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (!consumedFoodAt(index))
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled |
+                          Qt::ItemIsDropEnabled;
     if (index.column() == AmountColumn || index.column() == PortionColumn)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -201,6 +208,50 @@ QVariant OVJournalOutlineModel::headerData(int section, Qt::Orientation orientat
     default:
         return {};
     }
+}
+
+QStringList OVJournalOutlineModel::mimeTypes() const
+{
+    return {OVConsumedFoodsPasteboard::pasteboardType, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* OVJournalOutlineModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<OVConsumedFood*> consumedFoods;
+    for (const QModelIndex& index : indexes) {
+        if (mealAt(index))
+            return nullptr;
+        OVConsumedFood* consumedFood = consumedFoodAt(index);
+        if (consumedFood && !consumedFoods.contains(consumedFood))
+            consumedFoods.append(consumedFood);
+    }
+    if (consumedFoods.isEmpty() || !m_dragAndDrop.writeItems)
+        return nullptr;
+    return m_dragAndDrop.writeItems(consumedFoods);
+}
+
+bool OVJournalOutlineModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const
+{
+    return data && m_dragAndDrop.acceptDrop && (OVConsumedFoodsPasteboard::hasConsumedFoods(data) || data->hasUrls());
+}
+
+bool OVJournalOutlineModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                         const QModelIndex& parent)
+{
+    if (action == Qt::IgnoreAction || !canDropMimeData(data, action, row, column, parent))
+        return false;
+    // Onto a row the row is the target; between the consumed foods of a meal, the meal; between meals, none.
+    return m_dragAndDrop.acceptDrop(data, parent.siblingAtColumn(0));
+}
+
+Qt::DropActions OVJournalOutlineModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions OVJournalOutlineModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }
 
 QVariant OVJournalOutlineModel::mealData(const OVMeal* meal, int column, int role) const

@@ -6,10 +6,12 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class OVConsumedFood;
 class OVMeal;
+class QMimeData;
 
 // The day's journal as an outline: the meals in the order of their start hours as top-level rows, each with the
 // consumed foods of its cache entry as children. Everything shown comes from the cache that resetJournal() fills:
@@ -45,7 +47,18 @@ public:
     static constexpr int mealRowHeight = 17;
     static constexpr int consumedFoodRowHeight = 21;
 
+    // What dragging from and dropping onto the outline does; the journal supplies it. `writeItems` gives the drag's
+    // data for the dragged consumed foods (null refuses the drag). `acceptDrop` takes the dropped data with the
+    // target item: a meal row, a consumed-food row, or null for a drop beside every row.
+    struct DragAndDrop
+    {
+        std::function<QMimeData*(const QList<OVConsumedFood*>&)> writeItems;
+        std::function<bool(const QMimeData*, const QModelIndex& item)> acceptDrop;
+    };
+
     explicit OVJournalOutlineModel(QObject* parent = nullptr);
+
+    void setDragAndDrop(DragAndDrop dragAndDrop) { m_dragAndDrop = std::move(dragAndDrop); }
 
     // Replaces the cache: the meals by start hour and the consumed foods of each under its meal's sequence
     // number.
@@ -79,6 +92,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Consumed foods travel as the clipboard type; food files come as file names.
+    QStringList mimeTypes() const override;
+    // Null when a meal row is among the rows: meals are not dragged.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+
 signals:
     // The amount or the portion of the consumed food was changed through the outline.
     void consumedFoodEdited(OVConsumedFood* consumedFood);
@@ -91,4 +115,5 @@ private:
 
     QList<OVMeal*> m_meals;
     QMap<qint64, QList<OVConsumedFood*>> m_consumedFoodsByMeal;
+    DragAndDrop m_dragAndDrop;
 };

@@ -4,13 +4,16 @@
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientDescription.h"
 #include "model/OVNutrientKeys.h"
 #include "model/OVNutrientValues.h"
 #include "model/OVUser.h"
 #include "model/Utils.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/store/ObjectContext.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QUrl>
 
 namespace {
@@ -23,9 +26,12 @@ const QString selectedFoodPortionKey = QStringLiteral("selectedFoodPortion");
 const QString mealKey = QStringLiteral("meal");
 const QString userKey = QStringLiteral("user");
 const QString consumedFoodIdKey = QStringLiteral("consumedFoodId");
-const QString foodUriKey = QStringLiteral("foodUriRepresentation");
-const QString mealUriKey = QStringLiteral("mealUriRepresentation");
-const QString portionUriKey = QStringLiteral("selectedFoodPortionUriRepresentation");
+const QString& foodUriKey = OVConsumedFood::foodUriKey;
+const QString& mealUriKey = OVConsumedFood::mealUriKey;
+const QString& portionUriKey = OVConsumedFood::portionUriKey;
+constexpr qsizetype listCapacity = 10000;
+constexpr qsizetype lineCapacity = 4000;
+constexpr int textFormDecimals = 3;
 
 // "consumedEnergy" -> "energy" for the 44 nutrient keys.
 const QHash<QString, QString>& nutrientKeysByConsumedKey()
@@ -43,6 +49,51 @@ bool isDerivedKey(const QString& key)
 {
     return key == OVConsumedFood::consumedGramsKey || nutrientKeysByConsumedKey().contains(key);
 }
+
+class TextLine
+{
+public:
+    TextLine(OVConsumedFood::CellFormat format, qsizetype capacity)
+        : m_format(format)
+    {
+        m_text.reserve(capacity);
+    }
+
+    void addCell(const QString& value)
+    {
+        if (m_format == OVConsumedFood::CellFormat::Tab) {
+            m_text += value + QLatin1Char('\t');
+            return;
+        }
+        QString quoted = value;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        m_text += QLatin1Char('"') + quoted + QLatin1String("\",");
+    }
+
+    // In the default locale's decimal style, with grouping and at most three decimals.
+    void addNumberCell(double value)
+    {
+        QString text = m_locale.toString(value, 'f', textFormDecimals);
+        if (text.contains(m_decimalPoint)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(m_decimalPoint))
+                text.chop(m_decimalPoint.size());
+        }
+        if (text == QLatin1String("-0"))
+            text = QStringLiteral("0");
+        addCell(text);
+    }
+
+    // Without the separator after the last cell.
+    QString text() const { return m_text.chopped(m_text.isEmpty() ? 0 : 1); }
+
+private:
+    OVConsumedFood::CellFormat m_format;
+    QLocale m_locale;
+    QString m_decimalPoint = m_locale.decimalPoint();
+    QString m_text;
+};
 
 } // namespace
 
@@ -177,13 +228,58 @@ void OVConsumedFood::initFromDictionaryRepresentation(const QVariantMap& diction
 {
     for (const QString& key : {consumedAmountKey, consumedOnDayKey, sequenceNumberKey})
         setValue(key, dictionary.value(key));
-    const auto resolve = [this, &dictionary](const QString& uriKey) -> store::ManagedObject* {
-        const std::optional<store::ObjectID> id = context()->objectIDForURI(dictionary.value(uriKey).toUrl());
-        return id ? context()->existingObject(*id) : nullptr;
+    const auto resolve = [this, &dictionary](const QString& uriKey) {
+        return recordNamedIn(dictionary, uriKey, context());
     };
     setFood(dynamic_cast<OVFood*>(resolve(foodUriKey)));
     setMeal(dynamic_cast<OVMeal*>(resolve(mealUriKey)));
     setSelectedFoodPortion(dynamic_cast<OVFoodPortion*>(resolve(portionUriKey)));
+}
+
+store::ManagedObject* OVConsumedFood::recordNamedIn(const QVariantMap& dictionary, const QString& uriKey,
+                                                    store::ObjectContext* context)
+{
+    const std::optional<store::ObjectID> id = context->objectIDForURI(dictionary.value(uriKey).toUrl());
+    return id ? context->existingObject(*id) : nullptr;
+}
+
+QString OVConsumedFood::textualRepresentationForConsumedFoods(const QList<OVConsumedFood*>& consumedFoods,
+                                                              CellFormat format,
+                                                              const QList<OVNutrientDescription*>& nutrients)
+{
+    QString text;
+    text.reserve(listCapacity);
+    text += textualRepresentationHeaderWithFormat(format, nutrients) + QLatin1Char('\n');
+    for (const OVConsumedFood* consumedFood : consumedFoods)
+        text += textualRepresentationForConsumedFood(consumedFood, format, nutrients) + QLatin1Char('\n');
+    return text;
+}
+
+QString OVConsumedFood::textualRepresentationHeaderWithFormat(CellFormat format,
+                                                              const QList<OVNutrientDescription*>& nutrients)
+{
+    TextLine line(format, lineCapacity);
+    for (const char* key : {"Date", "Meal", "Food", "Amount", "Portion"})
+        line.addCell(StringTable::localizedString(QString::fromLatin1(key)));
+    for (const OVNutrientDescription* nutrient : nutrients)
+        line.addCell(nutrient->localizedName());
+    return line.text();
+}
+
+QString OVConsumedFood::textualRepresentationForConsumedFood(const OVConsumedFood* consumedFood, CellFormat format,
+                                                             const QList<OVNutrientDescription*>& nutrients)
+{
+    TextLine line(format, lineCapacity);
+    line.addCell(consumedFood->consumedOnDay());
+    const OVMeal* meal = consumedFood->meal();
+    line.addCell(meal ? meal->name() : QString());
+    line.addCell(consumedFood->mainDescription());
+    line.addNumberCell(consumedFood->consumedAmount());
+    const OVFoodPortion* portion = consumedFood->selectedFoodPortion();
+    line.addCell(portion ? portion->portionDescription() : QString());
+    for (const OVNutrientDescription* nutrient : nutrients)
+        line.addNumberCell(consumedFood->consumedNutrient(nutrient->nutrientValuesKey()));
+    return line.text();
 }
 
 void OVConsumedFood::awakeFromInsert()

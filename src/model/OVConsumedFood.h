@@ -12,7 +12,13 @@ class Error;
 class OVFood;
 class OVFoodPortion;
 class OVMeal;
+class OVNutrientDescription;
 class OVUser;
+
+namespace store {
+class ManagedObject;
+class ObjectContext;
+} // namespace store
 
 // An amount of portions of one food that a user ate on one day in one meal.
 //
@@ -68,6 +74,32 @@ public:
     // Takes the values of the clipboard form and the records its URIs name in this record's context (null for a
     // URI that names none); the food is set through setFood().
     void initFromDictionaryRepresentation(const QVariantMap& dictionary);
+
+    // The clipboard form's record under that URI key, when the URI names a record of the context's own store.
+    static store::ManagedObject* recordNamedIn(const QVariantMap& dictionary, const QString& uriKey,
+                                               store::ObjectContext* context);
+    static inline const QString foodUriKey = QStringLiteral("foodUriRepresentation");
+    static inline const QString mealUriKey = QStringLiteral("mealUriRepresentation");
+    static inline const QString portionUriKey = QStringLiteral("selectedFoodPortionUriRepresentation");
+
+    // The text form: one line of cells per consumed food, under a header line. Columns: the day, the meal's
+    // stored name, the food's name, the amount, the portion and then each of `nutrients` with its consumed amount;
+    // numbers in the decimal style of the default locale with at most three decimals. A comma cell is its value in
+    // double quotes (a quote inside doubled) followed by a comma, a tab cell its value followed by a tab; a line
+    // drops its last character. Something missing (a portion, a meal) is an empty cell.
+    enum class CellFormat
+    {
+        Comma,
+        Tab
+    };
+    // The header line and a line feed, then each consumed food's line and a line feed.
+    static QString textualRepresentationForConsumedFoods(const QList<OVConsumedFood*>& consumedFoods, CellFormat format,
+                                                         const QList<OVNutrientDescription*>& nutrients);
+    // Without a line feed.
+    static QString textualRepresentationHeaderWithFormat(CellFormat format,
+                                                         const QList<OVNutrientDescription*>& nutrients);
+    static QString textualRepresentationForConsumedFood(const OVConsumedFood* consumedFood, CellFormat format,
+                                                        const QList<OVNutrientDescription*>& nutrients);
 
     void awakeFromInsert() override;
     void didChangeValueForKey(const QString& key) override;

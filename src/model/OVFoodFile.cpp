@@ -75,10 +75,15 @@ QString OVFoodFile::write(OVFood* food, const QString& folder, Error* error)
     return path;
 }
 
-OVFood* OVFoodFile::read(const QString& path, store::ObjectContext* context, Error* error)
+bool OVFoodFile::isFoodFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.suffix() != extension)
+    return info.exists() && info.suffix() == extension;
+}
+
+OVFood* OVFoodFile::read(const QString& path, store::ObjectContext* context, Error* error)
+{
+    if (!isFoodFile(path))
         return nullptr;
     const std::optional<QJsonObject> form = readForm(path, error);
     return form ? insertFood(*form, context) : nullptr;

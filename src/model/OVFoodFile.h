@@ -33,6 +33,9 @@ public:
     // most 255 bytes in UTF-8.
     static QString fileNameForFoodName(const QString& name);
 
+    // Something exists at the path and its name ends in exactly ".OrvelFood".
+    static bool isFoodFile(const QString& path);
+
     // Writes the food atomically into `folder` under fileNameForFoodName(), replacing a file of that name; the
     // file's path, or an empty text and the error.
     static QString write(OVFood* food, const QString& folder, Error* error);

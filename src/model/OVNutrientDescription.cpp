@@ -14,6 +14,7 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/ObjectModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 using store::AttributeType;
@@ -70,6 +71,25 @@ OVNutrientDescription* OVNutrientDescription::findNutrientDescriptionWithKey(con
         return nullptr;
     }
     return rows->isEmpty() ? nullptr : static_cast<OVNutrientDescription*>(rows->first());
+}
+
+QList<OVNutrientDescription*> OVNutrientDescription::nutrientDescriptionsInDisplayOrder(store::ObjectContext* context)
+{
+    Error error;
+    const auto rows = context->execute(store::FetchRequest(entityName), &error);
+    if (!rows) {
+        Log::warning(lcModel, QStringLiteral("Could not fetch the nutrient descriptions: %1").arg(error.description()));
+        return {};
+    }
+    QList<OVNutrientDescription*> descriptions;
+    descriptions.reserve(rows->size());
+    for (store::ManagedObject* row : *rows)
+        descriptions.append(static_cast<OVNutrientDescription*>(row));
+    std::stable_sort(descriptions.begin(), descriptions.end(),
+                     [](const OVNutrientDescription* left, const OVNutrientDescription* right) {
+                         return left->sequenceNumber() < right->sequenceNumber();
+                     });
+    return descriptions;
 }
 
 qint64 OVNutrientDescription::nutrientCode() const

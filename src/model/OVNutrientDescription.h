@@ -3,6 +3,7 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectHandle.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -33,6 +34,10 @@ public:
     // The row of the key in the context, or null (also when the fetch fails, which is logged). Asserts a key.
     static OVNutrientDescription* findNutrientDescriptionWithKey(const QString& nutrientKey,
                                                                  store::ObjectContext* context);
+
+    // Every row of the context by display position (the order of the nutrient inspector); none when the fetch
+    // fails, which is logged.
+    static QList<OVNutrientDescription*> nutrientDescriptionsInDisplayOrder(store::ObjectContext* context);
 
     qint64 nutrientCode() const;
     QString nutrientDescription() const;

@@ -351,4 +351,33 @@ INSTANTIATE_TEST_SUITE_P(
                         "DatabaseTurnedOff", [](SearchDuringPreparationTest& test) { test.turnOffUsFoods(); }, "soup"}),
     [](const testing::TestParamInfo<SearchDuringPreparationCase>& info) { return std::string(info.param.name); });
 
+TEST_F(FoodSearchDriverTest, NutrientResultsAreMeasuredByTheirOrderingValueUntilTheNextTextSearch)
+{
+    OVFood* apple = addFood(m_usFoods, "Apple, raw");
+    OVFood* pie = addFood(m_usFoods, "Apple pie");
+    save();
+    apple->setPrimitiveValue("foodCode", 7);
+    pie->setPrimitiveValue("foodCode", 3);
+    m_driver->searchFoods("apple");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    ASSERT_GT(m_driver->relevanceOf(apple), 0);
+    QSignalSpy changes(m_driver.get(), &OVFoodSearchDriver::foundFoodsChanged);
+
+    m_driver->setFoodMatches({apple, pie}, "foodCode", "Code");
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(m_driver->foundFoods(), (QList<OVFood*>{apple, pie}));
+    EXPECT_EQ(m_driver->relevanceOf(pie), 3);
+    EXPECT_EQ(m_driver->maximumRelevanceForFoundFoods(), 7);
+    EXPECT_EQ(m_driver->relevanceTitle(), "Code");
+    EXPECT_FALSE(m_driver->moreSearchResultsAvailable());
+
+    m_driver->setFoodMatches({pie}, QString(), QString());
+    EXPECT_EQ(m_driver->relevanceOf(pie), 0) << "a relevance left from the text search is not shown";
+
+    m_driver->searchFoods("pie");
+    ASSERT_TRUE(finishSearch(*m_driver));
+    EXPECT_GT(m_driver->relevanceOf(pie), 0);
+    EXPECT_TRUE(m_driver->relevanceTitle().isEmpty());
+}
+
 } // namespace

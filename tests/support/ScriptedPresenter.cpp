@@ -21,6 +21,19 @@ int ScriptedPresenter::runModalAlert(const Alert& alert)
     return answer;
 }
 
+void ScriptedPresenter::runSavePanel(const SavePanel& panel, QObject*, SavePanelCompletion completion)
+{
+    m_savePanels.append(panel);
+    const QString path = m_savePaths.isEmpty() ? QString() : m_savePaths.takeFirst();
+    if (completion)
+        completion(path);
+}
+
+void ScriptedPresenter::queueSavePaths(const QStringList& paths)
+{
+    m_savePaths.append(paths);
+}
+
 void ScriptedPresenter::showProgress(const QString& message, QObject*)
 {
     m_progressSteps.append(QStringLiteral("show: ") + message);

@@ -22,12 +22,16 @@ public:
     bool presentError(const Error& error, QObject* window = nullptr) override;
     void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
     int runModalAlert(const Alert& alert) override;
+    // Answers with the next queued path (empty, a cancel, once the queue is empty).
+    void runSavePanel(const SavePanel& panel, QObject* window, SavePanelCompletion completion) override;
     void showProgress(const QString& message, QObject* window = nullptr) override;
     void hideProgress() override;
     void setDefaultWindow(QObject* window) override { m_defaultWindow = window; }
 
     // The buttons the next alerts choose, in order.
     void queueAnswers(const QList<int>& buttons);
+    void queueSavePaths(const QStringList& paths);
+    const QList<SavePanel>& savePanels() const { return m_savePanels; }
     // What presentError answers from now on.
     void setErrorsRecovered(bool recovered) { m_errorsRecovered = recovered; }
 
@@ -44,6 +48,8 @@ private:
     QList<AlertCall> m_alerts;
     QStringList m_progressSteps;
     QList<int> m_answers;
+    QList<SavePanel> m_savePanels;
+    QStringList m_savePaths;
     bool m_errorsRecovered = false;
     QObject* m_defaultWindow = nullptr;
 };

@@ -41,16 +41,6 @@ UserDefaults& defaults()
     return UserDefaults::standardUserDefaults();
 }
 
-QAction* makeAction(QObject* owner, const char* titleKey, const char* icon, QKeySequence::StandardKey key)
-{
-    auto* action = new QAction(Icons::named(QString::fromLatin1(icon)),
-                               ControlTitle::localized(QString::fromLatin1(titleKey)), owner);
-    action->setShortcut(key);
-    // The keys act on the activities only while their outline has the focus.
-    action->setShortcutContext(Qt::WidgetShortcut);
-    return action;
-}
-
 } // namespace
 
 OVActivitiesController::OVActivitiesController(store::ObjectContext* context, std::function<QString()> selectedDay,
@@ -79,11 +69,8 @@ OVActivitiesController::OVActivitiesController(store::ObjectContext* context, st
             reloadActivitiesWithExpanding();
             emit activitiesChanged();
         });
-    makeActions();
-    connect(qApp, &QApplication::focusChanged, this, &OVActivitiesController::updateEditActions);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &OVActivitiesController::updateEditActions);
+    makeContextMenu();
     m_model->reloadActivities();
-    updateEditActions();
 }
 
 OVActivitiesController::~OVActivitiesController()
@@ -93,18 +80,8 @@ OVActivitiesController::~OVActivitiesController()
         delete m_view;
 }
 
-void OVActivitiesController::makeActions()
+void OVActivitiesController::makeContextMenu()
 {
-    m_cutAction = makeAction(this, "Cut", "edit-cut", QKeySequence::Cut);
-    m_copyAction = makeAction(this, "Copy", "edit-copy", QKeySequence::Copy);
-    m_pasteAction = makeAction(this, "Paste", "edit-paste", QKeySequence::Paste);
-    m_deleteAction = makeAction(this, "Delete", "edit-delete", QKeySequence::Delete);
-    connect(m_cutAction, &QAction::triggered, this, &OVActivitiesController::cut);
-    connect(m_copyAction, &QAction::triggered, this, &OVActivitiesController::copy);
-    connect(m_pasteAction, &QAction::triggered, this, &OVActivitiesController::paste);
-    connect(m_deleteAction, &QAction::triggered, this, &OVActivitiesController::deleteActivity);
-    m_view->addActions({m_cutAction, m_copyAction, m_pasteAction, m_deleteAction});
-
     m_contextDeleteAction = m_view->contextMenu()->addAction(Icons::named(QStringLiteral("edit-delete")),
                                                              ControlTitle::localized(QStringLiteral("Delete")));
     connect(m_contextDeleteAction, &QAction::triggered, this, &OVActivitiesController::deleteActivity);
@@ -129,7 +106,7 @@ QSplitter* OVActivitiesController::makeSplitView(QWidget* journalView)
 void OVActivitiesController::reloadActivities()
 {
     m_model->reloadActivities();
-    updateEditActions();
+    emit editStateChanged();
 }
 
 void OVActivitiesController::reloadActivitiesWithExpanding()
@@ -334,15 +311,6 @@ bool OVActivitiesController::activityDeleteEnabled() const
     return !selectedActivities().isEmpty() || m_view->rightClickedIndex() > 0;
 }
 
-void OVActivitiesController::updateEditActions()
-{
-    const bool focused = m_view && m_view->hasFocus();
-    m_cutAction->setEnabled(focused && cutCopyEnabled());
-    m_copyAction->setEnabled(focused && cutCopyEnabled());
-    m_pasteAction->setEnabled(focused && pasteboardHasActivities());
-    m_deleteAction->setEnabled(focused && activityDeleteEnabled());
-}
-
 QList<OVActivity*> OVActivitiesController::selectedActivities() const
 {
     QList<OVActivity*> activities;
@@ -372,7 +340,7 @@ QModelIndexList OVActivitiesController::selectedRows() const
 
 void OVActivitiesController::selectionDidChange()
 {
-    updateEditActions();
+    emit editStateChanged();
     if (isRootSelected() && !isActivitiesSearchPanelOpen() && m_mainWindow)
         openActivitiesSearchPanel();
 }

@@ -26,7 +26,8 @@ class ObjectContext;
 
 // The day's activities journal below the food journal: the outline with its group row, the split view between
 // the two journals (the activities part expanded or collapsed to its group row, kept in the user defaults), the
-// bubble that adds an activity of a type or of energy alone, in-place editing, and Cut, Copy, Paste and Delete.
+// bubble that adds an activity of a type or of energy alone, in-place editing, and Cut, Copy, Paste and Delete
+// (which the Edit menu sends here while the outline has the keyboard focus).
 class OVActivitiesController : public QObject
 {
     Q_OBJECT
@@ -52,10 +53,6 @@ public:
     QSplitter* consumedSplitView() const { return m_splitView; }
     // Null until the bubble first opened.
     OVActivitiesSearchPanel* activitiesSearchView() const { return m_panel; }
-    QAction* cutAction() const { return m_cutAction; }
-    QAction* copyAction() const { return m_copyAction; }
-    QAction* pasteAction() const { return m_pasteAction; }
-    QAction* deleteAction() const { return m_deleteAction; }
     // The context menu's Delete, which acts on the right-clicked activity when there is one.
     QAction* contextDeleteAction() const { return m_contextDeleteAction; }
 
@@ -82,8 +79,6 @@ public:
     bool cutCopyEnabled() const;
     bool pasteboardHasActivities() const;
     bool activityDeleteEnabled() const;
-    // Enables the edit actions for the state of the outline: only while it has the keyboard focus.
-    void updateEditActions();
 
     QList<OVActivity*> selectedActivities() const;
     bool isRootSelected() const;
@@ -91,9 +86,11 @@ public:
 signals:
     // Activities were added, edited, deleted or pasted: the day's burned energy must be shown anew.
     void activitiesChanged();
+    // What Cut, Copy, Paste and Delete would act on may have changed (a reload, the selection).
+    void editStateChanged();
 
 private:
-    void makeActions();
+    void makeContextMenu();
     void loadPanel();
     void addTypedActivity();
     void addUnknownActivity();
@@ -116,10 +113,6 @@ private:
     QPointer<QWidget> m_mainWindow;
     OVActivitiesSearchPanel* m_panel = nullptr;
     QPointer<AttachedPopover> m_popover;
-    QAction* m_cutAction = nullptr;
-    QAction* m_copyAction = nullptr;
-    QAction* m_pasteAction = nullptr;
-    QAction* m_deleteAction = nullptr;
     QAction* m_contextDeleteAction = nullptr;
     bool m_expanded = false;
 };

@@ -9,6 +9,8 @@
 #include "journal/OVHelpLinks.h"
 #include "journal/OVLaunchSequence.h"
 #include "journal/OVNutrientInspector.h"
+#include "journal/OVNutrientSearch.h"
+#include "journal/OVTextualRepresentationExportController.h"
 #include "journal/ui/OVActivitiesController.h"
 #include "journal/ui/OVCalendarView.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
@@ -20,8 +22,11 @@
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
 #include "journal/ui/OVFoodListController.h"
+#include "journal/ui/OVFoodSearchController.h"
+#include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
 #include "journal/ui/OVJournalController.h"
+#include "journal/ui/OVJournalEditCommands.h"
 #include "journal/ui/OVMainContentView.h"
 #include "journal/ui/OVMainMenu.h"
 #include "journal/ui/OVMainWindow.h"
@@ -35,7 +40,9 @@
 #include "model/OVDailyIntakeGoals.h"
 #include "model/OVDateUtil.h"
 #include "model/OVFood.h"
+#include "model/OVFoodFile.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
@@ -56,13 +63,17 @@
 #include "platform/store/Predicate.h"
 #include "platform/store/StoreCoordinator.h"
 #include "platform/store/UndoManager.h"
+#include "platform/ui/ControlTitle.h"
+#include "platform/ui/Icons.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
@@ -226,11 +237,6 @@ void OVAppController::loadMainWindow()
                                                 .print = [this] { print(); },
                                                 .quit = [this] { terminate(); },
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
-    m_mainMenu->editMenu()->addSeparator();
-    m_mainMenu->editMenu()->addActions({m_activities->cutAction(), m_activities->copyAction(),
-                                        m_activities->pasteAction(), m_activities->deleteAction()});
-    connect(m_mainMenu->editMenu(), &QMenu::aboutToShow, m_activities.get(),
-            &OVActivitiesController::updateEditActions);
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     QMenu* viewMenu = m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
@@ -241,6 +247,10 @@ void OVAppController::loadMainWindow()
     connect(m_dateSheet->cancelButton(), &QAbstractButton::clicked, this, &OVAppController::hideDateSheet);
     connect(m_dateSheet->todayButton(), &QAbstractButton::clicked, this, &OVAppController::selectToday);
     connect(m_dateSheet->selectDateButton(), &QAbstractButton::clicked, this, [this] { updateDay(calendarView()); });
+    addEditCommands();
+    connectFoodFiles();
+    addExportAction();
+    addNutrientSearch();
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
     connect(m_mainWindow->modeControl(), &OVModeControl::modeClicked, this, &OVAppController::setSelectedModeIndex);
@@ -434,6 +444,16 @@ void OVAppController::openFiles(const QStringList& paths)
     Log::info(lcJournal, QStringLiteral("Asked to open %1 file(s).").arg(paths.size()));
     openMainWindow();
     emit openFilesRequested(paths);
+}
+
+void OVAppController::openFile(const QString& path)
+{
+    openFilesOneAfterAnother({path});
+}
+
+OVFood* OVAppController::importFoodFile(const QString& path)
+{
+    return m_journal->importFoodFile(path);
 }
 
 void OVAppController::openMainWindow()
@@ -762,6 +782,104 @@ int OVAppController::countInStore(const QString& entityName)
         return -1;
     }
     return *count;
+}
+
+// The clipboard and food files.
+
+void OVAppController::addEditCommands()
+{
+    m_editCommands = new OVJournalEditCommands(*m_mainMenu->editMenu(), *m_journal, *m_activities);
+}
+
+void OVAppController::addExportAction()
+{
+    m_exportController = new OVTextualRepresentationExportController(
+        {.context = managedObjectContext(),
+         .currentUser = [this] { return currentUser(); },
+         .nutrientDescriptions =
+             [this] { return OVNutrientDescription::nutrientDescriptionsInDisplayOrder(managedObjectContext()); },
+         .window = [this] { return m_mainWindow.get(); }},
+        m_mainMenu);
+    auto* exportAction = new QAction(Icons::named(QStringLiteral("document-export")),
+                                     ControlTitle::localized(QStringLiteral("Export…")), m_mainMenu->fileMenu());
+    m_mainMenu->fileMenu()->insertAction(m_mainMenu->quitAction(), exportAction);
+    m_mainMenu->fileMenu()->insertSeparator(m_mainMenu->quitAction());
+    connect(exportAction, &QAction::triggered, m_exportController,
+            &OVTextualRepresentationExportController::exportJournal);
+}
+
+void OVAppController::addNutrientSearch()
+{
+    const auto nutrientDescriptions = [this] {
+        return OVNutrientDescription::nutrientDescriptionsInDisplayOrder(managedObjectContext());
+    };
+    m_advancedFoodSearchController = new OVFoodSearchController({.context = managedObjectContext(),
+                                                                 .nutrientDescriptions = nutrientDescriptions,
+                                                                 .window = [this] { return m_mainWindow.get(); },
+                                                                 .searchString = [this] { return searchString(); }},
+                                                                m_mainWindow.get());
+    OVFoodSearchController* search = m_advancedFoodSearchController;
+    connect(searchField(), &OVFoodsSearchField::advancedSearchRequested, search,
+            &OVFoodSearchController::showAdvancedSearch);
+    connect(m_popovers, &OVFirstRunPopovers::advancedSearchRequested, search,
+            &OVFoodSearchController::showAdvancedSearch);
+    connect(search, &OVFoodSearchController::foodMatchesFound, this, &OVAppController::setFoodMatches);
+    connect(searchField(), &OVFoodsSearchField::searchTextChanged, search, [search](const QString& text) {
+        if (text.isEmpty())
+            search->clearSearchPanel();
+        else
+            search->setAdvancedSearchMode(false);
+    });
+    connect(m_foodList.get(), &OVFoodListController::foodsViewHidden, this, [this, search, nutrientDescriptions] {
+        OVNutrientSearch::resetNutrientInspectorIcons(nutrientDescriptions());
+        search->setAdvancedSearchMode(false);
+        searchField()->showSearchPlaceholder();
+    });
+}
+
+void OVAppController::setFoodMatches(const QList<OVFood*>& foods, const QString& sortKeyPath,
+                                     const QString& nutrientName, const QString& predicateText)
+{
+    // The text search starts afresh from whatever the user types next.
+    m_searchString.clear();
+    m_foodList->showFoodMatches(foods, sortKeyPath, nutrientName, localized("AdvancedSearch_searchFieldLabel"));
+    const QList<OVNutrientDescription*> nutrientDescriptions =
+        OVNutrientDescription::nutrientDescriptionsInDisplayOrder(managedObjectContext());
+    OVNutrientSearch::resetNutrientInspectorIcons(nutrientDescriptions);
+    OVNutrientSearch::setNutrientInspectorIcons(predicateText, nutrientDescriptions);
+}
+
+void OVAppController::connectFoodFiles()
+{
+    m_journal->setFoodFileFolder(applicationSupportFolder());
+    connect(this, &OVAppController::openFilesRequested, this, &OVAppController::openFilesOneAfterAnother);
+}
+
+void OVAppController::openFilesOneAfterAnother(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString path = paths.first();
+    const QStringList rest = paths.mid(1);
+    Alert alert;
+    if (!OVFoodFile::isFoodFile(path)) {
+        alert.messageText = Format::string(localized("OV_FoodFile_NotAFoodFile"), {QFileInfo(path).fileName()});
+        Presenter::shared().runAlert(alert, m_mainWindow.get(), [this, rest](int) { openFilesOneAfterAnother(rest); });
+        return;
+    }
+    alert.messageText = Format::string(localized("ConfirmFoodImport"), {QFileInfo(path).fileName()});
+    alert.buttons = {localized("OK"), localized("Cancel")};
+    alert.style = Alert::Style::Informational;
+    Presenter::shared().runAlert(alert, m_mainWindow.get(), [this, path, rest](int button) {
+        foodImportConfirmationEnded(button, path);
+        openFilesOneAfterAnother(rest);
+    });
+}
+
+void OVAppController::foodImportConfirmationEnded(int button, const QString& path)
+{
+    if (button == 0)
+        importFoodFile(path);
 }
 
 // The date controls.

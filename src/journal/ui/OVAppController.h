@@ -32,11 +32,14 @@ class OVFood;
 class OVFoodActionsBar;
 class OVFoodController;
 class OVFoodListController;
+class OVFoodSearchController;
 class OVFoodSearchDriver;
 class OVFoodsSearchField;
 class OVFoodsTableModel;
 class OVFoodsTableView;
 class OVJournalController;
+class OVJournalEditCommands;
+class OVTextualRepresentationExportController;
 class OVMainMenu;
 class OVMainWindow;
 class OVMeal;
@@ -158,8 +161,22 @@ public:
     // Quit without a question (a termination signal): unsaved changes that cannot be saved are lost.
     void terminateWithoutAsking();
 
-    // Files a later start (or the command line) asked to open: the main window comes to the front.
+    // Files a later start (or the command line) asked to open: the main window comes to the front, and each food
+    // file is imported once the user has confirmed it.
     void openFiles(const QStringList& paths);
+    // Asks whether to import the food file and imports it on OK; the food is not added to the journal.
+    void openFile(const QString& path);
+    // The food file as a new own food; null when it is none or cannot be read (the error is presented).
+    OVFood* importFoodFile(const QString& path);
+    // Cut, Copy, Paste and Delete of the Edit menu; null until the launch built them.
+    OVJournalEditCommands* editCommands() const { return m_editCommands; }
+    OVTextualRepresentationExportController* exportController() const { return m_exportController; }
+    // The nutrient search, which the search field's hot zone and the help bubble's tip open.
+    OVFoodSearchController* advancedFoodSearchController() const { return m_advancedFoodSearchController; }
+    // Shows the nutrient search's results in the food list, ordered by the key path, and marks the searched
+    // nutrients.
+    void setFoodMatches(const QList<OVFood*>& foods, const QString& sortKeyPath, const QString& nutrientName,
+                        const QString& predicateText);
     void openMainWindow();
 
     // Prints the selected day's report; the printer is made on the first print and kept.
@@ -274,6 +291,14 @@ private:
     OVQuitSequence::Reply askOnMainWindow(const Error& error);
     void connectNutrientInspector();
     void stepSelectedDate(OVDateStepping::Direction direction);
+    void addEditCommands();
+    // File > Export…: the journal as comma-separated text.
+    void addExportAction();
+    void connectFoodFiles();
+    void addNutrientSearch();
+    // One confirmation at a time: the next file is asked for once the question before has been answered.
+    void openFilesOneAfterAnother(const QStringList& paths);
+    void foodImportConfirmationEnded(int button, const QString& path);
     void commitDataRequest(QSessionManager& manager);
     void approveTermination();
     int countInStore(const QString& entityName);
@@ -305,6 +330,9 @@ private:
     int m_selectedWeightModeReportIndex = 0;
     bool m_notifyRulerChanges = true;
     bool m_notifyCalendarChanges = true;
+    OVJournalEditCommands* m_editCommands = nullptr;
+    OVTextualRepresentationExportController* m_exportController = nullptr; // owned by the menu
+    OVFoodSearchController* m_advancedFoodSearchController = nullptr;      // owned by the main window
     QString m_searchString;
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,6 +31,9 @@ OVConsumedFoodsTableOutlineView::OVConsumedFoodsTableOutlineView(QWidget* parent
                              new OVVerticalCenteredTextFieldCell(OVJournalOutlineModel::amountDecimals, this));
     setItemDelegateForColumn(OVJournalOutlineModel::PortionColumn, new OVPortionPopUpCell(this));
     setVerticalScrollBar(new OVScroller(Qt::Vertical, this));
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setDropIndicatorShown(true);
 }
 
 void OVConsumedFoodsTableOutlineView::setModel(QAbstractItemModel* model)
@@ -104,4 +108,19 @@ void OVConsumedFoodsTableOutlineView::rebuildMealActions()
         m_contextMenu->insertAction(before, action);
         m_mealActions.append(action);
     }
+}
+
+void OVConsumedFoodsTableOutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    if (event->isAccepted() && event->source() != this)
+        event->setDropAction(Qt::CopyAction);
+}
+
+void OVConsumedFoodsTableOutlineView::dropEvent(QDropEvent* event)
+{
+    QTreeView::dropEvent(event);
+    // The item view accepts the proposed action; a file manager would delete a file it was told had moved.
+    if (event->isAccepted() && event->source() != this)
+        event->setDropAction(Qt::CopyAction);
 }

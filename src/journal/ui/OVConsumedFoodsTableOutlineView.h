@@ -13,7 +13,9 @@ class QMenu;
 // time it opens, it holds one "...as <meal>" item per meal row, in row order, where the move items stood before
 // (at the end when there were none). A right-click does not change the selection: on a consumed food outside the
 // selection the menu's actions apply to that food alone (rightClickedIndex), elsewhere to the selection. The Name
-// column takes the width the others leave; Energy, Amount and Portion are as wide as what they show.
+// column takes the width the others leave; Energy, Amount and Portion are as wide as what they show. Consumed foods
+// are dragged to another meal or out of the window as a food file; food files are dropped onto it. What comes
+// from outside is always copied, so the sender keeps its file.
 class OVConsumedFoodsTableOutlineView : public QTreeView
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void rebuildMealActions();

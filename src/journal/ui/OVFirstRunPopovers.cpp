@@ -59,6 +59,10 @@ void OVFirstRunPopovers::showHelpBubble(int consumedFoodCount)
     auto* content = new OVHelpBubbleView;
     content->setSimpleSearchTextVisible(bubble == OVFirstRunTips::HelpBubble::AddFoods);
     connect(content, &OVHelpBubbleView::clicked, this, &OVFirstRunPopovers::closeAddFoodsHelpBubble);
+    connect(content, &OVHelpBubbleView::advancedSearchRequested, this, [this] {
+        closeAddFoodsHelpBubble();
+        emit advancedSearchRequested();
+    });
     m_addFoodsHelpBubble = new AttachedPopover(
         content, &m_window, [this] { return helpBubbleLocation(); }, AttachedPopover::Side::Left, popoverDistance,
         [this] {

@@ -36,6 +36,10 @@ public:
     void closeAddFoodsHelpBubble();
     void dontShowMobiqoAdAgain();
 
+signals:
+    // The help bubble's tip asks for the advanced search; the bubble has gone.
+    void advancedSearchRequested();
+
 private:
     QPoint helpBubbleLocation() const;
     QPoint advertisementLocation() const;

@@ -98,6 +98,17 @@ void OVFoodListController::hideFoodsView()
     setCanEditFood(false);
     setCanMakeFoodFromSelection(false);
     emit foodsViewVisibilityChanged();
+    emit foodsViewHidden();
+}
+
+void OVFoodListController::showFoodMatches(const QList<OVFood*>& foods, const QString& relevanceKeyPath,
+                                           const QString& relevanceTitle, const QString& searchFieldLabel)
+{
+    m_foodsModel.forgetEditorChanges();
+    m_searchDriver.setFoodMatches(foods, relevanceKeyPath, relevanceTitle);
+    showFoodsView();
+    m_window.searchField()->showAdvancedSearchLabel(searchFieldLabel);
+    m_window.foodsTableView()->setFocus(Qt::OtherFocusReason);
 }
 
 OVFood* OVFoodListController::selectedFood() const

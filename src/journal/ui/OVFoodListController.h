@@ -57,12 +57,18 @@ public:
     void textFieldDidSelectObjectWithIndex(int row);
     // Back to the journal, then the selected food of the food list is added to it.
     void addConsumedFood();
+    // The results of the nutrient search in the food list, in their order, each with a bar of its value under the
+    // key path (relevance without one) headed by the title; the search field shows the label.
+    void showFoodMatches(const QList<OVFood*>& foods, const QString& relevanceKeyPath, const QString& relevanceTitle,
+                         const QString& searchFieldLabel);
 
 signals:
     // A segment of the food actions bar was clicked.
     void foodActionRequested(int tag);
     // The food list came in the journal's place, or the journal came back.
     void foodsViewVisibilityChanged();
+    // The journal took the food list's place again.
+    void foodsViewHidden();
 
 private:
     void connectSearch();

@@ -23,7 +23,7 @@ OVFoodsSearchField::OVFoodsSearchField(QWidget* parent)
     : QLineEdit(parent)
 {
     setClearButtonEnabled(true);
-    setPlaceholderText(StringTable::localizedString(QStringLiteral("OV_SearchField_Placeholder")));
+    showSearchPlaceholder();
     setTextMargins(leftTextMargin, 0, 0, 0);
     setMouseTracking(true);
     connect(this, &QLineEdit::textChanged, this, &OVFoodsSearchField::textDidChange);
@@ -81,6 +81,18 @@ void OVFoodsSearchField::cancelOperation()
     // A new text, not an edit: the typing of the search cannot come back by Undo.
     setText(QString());
     emit searchCancelled();
+}
+
+void OVFoodsSearchField::showAdvancedSearchLabel(const QString& label)
+{
+    const QSignalBlocker quiet(this);
+    setText(QString());
+    setPlaceholderText(label);
+}
+
+void OVFoodsSearchField::showSearchPlaceholder()
+{
+    setPlaceholderText(StringTable::localizedString(QStringLiteral("OV_SearchField_Placeholder")));
 }
 
 void OVFoodsSearchField::keyPressEvent(QKeyEvent* event)
@@ -146,6 +158,7 @@ void OVFoodsSearchField::paintEvent(QPaintEvent* event)
 
 void OVFoodsSearchField::textDidChange(const QString& text)
 {
+    showSearchPlaceholder();
     emit searchTextChanged(text);
     if (text.isEmpty()) {
         emit hideFoodsViewRequested();

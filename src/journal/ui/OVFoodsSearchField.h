@@ -43,6 +43,10 @@ public:
     void insertNewline();
     // Empties the field (which hides the food list) and announces it.
     void cancelOperation();
+    // Empties the field without a word and shows the label in grey in its place until the next text or
+    // showSearchPlaceholder(): the food list shows results of the nutrient search.
+    void showAdvancedSearchLabel(const QString& label);
+    void showSearchPlaceholder();
 
 signals:
     // Every change of the text, before the field's own handling: the application's search string follows it.

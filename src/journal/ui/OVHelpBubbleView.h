@@ -5,7 +5,7 @@
 class QLabel;
 
 // The content of the help bubble: how to find a food and add it to the journal, and the tip about the advanced
-// search. A click on it says the user has read it.
+// search with a link that opens it. A click on it says the user has read it.
 class OVHelpBubbleView : public QWidget
 {
     Q_OBJECT
@@ -18,9 +18,12 @@ public:
 
     QLabel* simpleSearchLabel() const { return m_simpleSearchLabel; }
     QLabel* advancedSearchLabel() const { return m_advancedSearchLabel; }
+    QLabel* advancedSearchLink() const { return m_advancedSearchLink; }
 
 signals:
     void clicked();
+    // The tip's link was followed.
+    void advancedSearchRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -28,4 +31,5 @@ protected:
 private:
     QLabel* m_simpleSearchLabel;
     QLabel* m_advancedSearchLabel;
+    QLabel* m_advancedSearchLink;
 };

@@ -1,16 +1,20 @@
 #include "journal/ui/OVJournalController.h"
 
+#include "journal/OVConsumedFoodsPasteboard.h"
 #include "journal/OVJournalOutlineModel.h"
 #include "journal/ui/OVConsumedFoodsTableOutlineView.h"
 #include "model/OVChangesManager.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVFood.h"
+#include "model/OVFoodFile.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientDescription.h"
 #include "model/OVUser.h"
 #include "model/Utils.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Presenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
@@ -18,8 +22,13 @@
 #include "platform/store/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,7 +96,11 @@ OVJournalController::OVJournalController(store::ObjectContext* context, std::fun
     connect(&undoManager, &store::UndoManager::didUndo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
     connect(&undoManager, &store::UndoManager::didRedo, this, &OVJournalController::updateConsumedFoodsFilterPredicate);
     QAction* deleteAction = m_view->contextMenu()->addAction(StringTable::localizedString(QStringLiteral("Delete")));
-    connect(deleteAction, &QAction::triggered, this, &OVJournalController::deleteConsumedFoods);
+    connect(deleteAction, &QAction::triggered, this, qOverload<>(&OVJournalController::deleteConsumedFoods));
+    m_nutrientDescriptions = [this] { return OVNutrientDescription::nutrientDescriptionsInDisplayOrder(m_context); };
+    m_model->setDragAndDrop(
+        {.writeItems = [this](const QList<OVConsumedFood*>& consumedFoods) { return writeItems(consumedFoods); },
+         .acceptDrop = [this](const QMimeData* data, const QModelIndex& item) { return acceptDrop(data, item); }});
 }
 
 OVJournalController::~OVJournalController()
@@ -204,7 +217,11 @@ void OVJournalController::deselectAll()
 
 void OVJournalController::deleteConsumedFoods()
 {
-    const QList<OVConsumedFood*> doomed = targetedConsumedFoods();
+    deleteConsumedFoods(targetedConsumedFoods());
+}
+
+void OVJournalController::deleteConsumedFoods(const QList<OVConsumedFood*>& doomed)
+{
     for (OVConsumedFood* consumedFood : doomed)
         consumedFood->setUser(nullptr);
     OVChangesManager* changes = OVChangesManager::forContext(m_context);
@@ -216,6 +233,156 @@ void OVJournalController::deleteConsumedFoods()
         m_context->deleteObject(consumedFood);
     }
     updateConsumedFoodsFilterPredicate();
+}
+
+void OVJournalController::setNutrientDescriptions(std::function<QList<OVNutrientDescription*>()> nutrientDescriptions)
+{
+    m_nutrientDescriptions = std::move(nutrientDescriptions);
+}
+
+QMimeData* OVJournalController::writeConsumedFoods(const QList<OVConsumedFood*>& consumedFoods) const
+{
+    return OVConsumedFoodsPasteboard::mimeDataForConsumedFoods(consumedFoods, m_nutrientDescriptions());
+}
+
+void OVJournalController::copyConsumedFoods()
+{
+    if (QMimeData* mimeData = writeConsumedFoods(selectedConsumedFoods()))
+        QGuiApplication::clipboard()->setMimeData(mimeData);
+}
+
+void OVJournalController::cutConsumedFoods()
+{
+    const QList<OVConsumedFood*> consumedFoods = selectedConsumedFoods();
+    if (consumedFoods.isEmpty())
+        return;
+    copyConsumedFoods();
+    deleteConsumedFoods(consumedFoods);
+}
+
+bool OVJournalController::pasteboardHasConsumedFoods() const
+{
+    return OVConsumedFoodsPasteboard::hasConsumedFoods(QGuiApplication::clipboard()->mimeData());
+}
+
+QList<OVConsumedFood*> OVJournalController::doPasteConsumedFoods()
+{
+    if (!pasteboardHasConsumedFoods())
+        return {};
+    const OVConsumedFoodsPasteboard::Pasted pasted = OVConsumedFoodsPasteboard::readConsumedFoods(
+        QGuiApplication::clipboard()->mimeData(), m_context, m_currentUser());
+    // Taken before the new records are moved to the day.
+    const qint64 next = nextSequenceNumberForNewConsumedFood();
+    OVMeal* selected = selectedMeal();
+    OVMeal* fallback = mealForNewConsumedFood();
+    const QString day = m_selectedDay();
+    for (qsizetype position = 0; position < pasted.consumedFoods.size(); ++position) {
+        OVConsumedFood* consumedFood = pasted.consumedFoods.at(position);
+        consumedFood->setConsumedOnDay(day);
+        consumedFood->setSequenceNumber(next + position);
+        if (selected)
+            consumedFood->setMeal(selected);
+        else if (!consumedFood->meal())
+            consumedFood->setMeal(fallback);
+    }
+    updateConsumedFoodsFilterPredicate();
+    if (pasted.skipped > 0) {
+        Alert alert;
+        alert.messageText = Format::string(StringTable::localizedString(QStringLiteral("OV_Paste_RecordsSkipped")),
+                                           {qint64(pasted.skipped)});
+        alert.style = Alert::Style::Informational;
+        Presenter::shared().runAlert(alert, m_view->window(), {});
+    }
+    return pasted.consumedFoods;
+}
+
+OVFood* OVJournalController::importFoodFile(const QString& path)
+{
+    Error error;
+    OVFood* food = OVFoodFile::read(path, m_context, &error);
+    if (!food && !error.isNull())
+        Presenter::shared().presentError(error, m_view->window());
+    return food;
+}
+
+QList<OVConsumedFood*> OVJournalController::draggedFoods() const
+{
+    QList<OVConsumedFood*> consumedFoods;
+    for (const store::ObjectHandle& handle : m_draggedFoods) {
+        if (auto* consumedFood = static_cast<OVConsumedFood*>(handle.get()))
+            consumedFoods.append(consumedFood);
+    }
+    return consumedFoods;
+}
+
+QMimeData* OVJournalController::writeItems(const QList<OVConsumedFood*>& consumedFoods)
+{
+    OVFood* food = consumedFoods.first()->food();
+    if (!food)
+        return nullptr;
+    QMimeData* mimeData = writeConsumedFoods(consumedFoods);
+    m_draggedFoods.clear();
+    for (OVConsumedFood* consumedFood : consumedFoods)
+        m_draggedFoods.append(store::ObjectHandle(consumedFood));
+    Error error;
+    m_draggedFileName = OVFoodFile::write(food, m_foodFileFolder, &error);
+    // Without its file the drag still moves the foods within the journal.
+    if (m_draggedFileName.isEmpty())
+        Log::warning(lcJournal, QStringLiteral("No food file for the drag: %1").arg(error.description()));
+    else
+        mimeData->setUrls({QUrl::fromLocalFile(m_draggedFileName)});
+    return mimeData;
+}
+
+bool OVJournalController::acceptDrop(const QMimeData* data, const QModelIndex& item)
+{
+    if (!OVConsumedFoodsPasteboard::hasConsumedFoods(data))
+        return importDroppedFoodFiles(data, item);
+    if (!item.isValid())
+        return false;
+    return moveDraggedFoods(mealOfItem(item));
+}
+
+OVMeal* OVJournalController::mealOfItem(const QModelIndex& item) const
+{
+    if (OVMeal* meal = m_model->mealAt(item))
+        return meal;
+    const OVConsumedFood* consumedFood = m_model->consumedFoodAt(item);
+    return consumedFood ? consumedFood->meal() : nullptr;
+}
+
+bool OVJournalController::moveDraggedFoods(OVMeal* target)
+{
+    const QList<OVConsumedFood*> dragged = draggedFoods();
+    if (!target || dragged.isEmpty()) {
+        Log::warning(lcJournal, QStringLiteral("A drop within the journal without a meal or foods is refused."));
+        return false;
+    }
+    const qint64 next = nextSequenceNumberForConsumedFoodWithDayId(m_selectedDay(), target);
+    for (qsizetype position = 0; position < dragged.size(); ++position) {
+        dragged.at(position)->setMeal(target);
+        dragged.at(position)->setSequenceNumber(next + position);
+    }
+    updateConsumedFoodsFilterPredicate();
+    // The food file of a drag that stays in the journal is not kept.
+    if (!m_draggedFileName.isEmpty() && QFile::exists(m_draggedFileName))
+        QFile::remove(m_draggedFileName);
+    return true;
+}
+
+bool OVJournalController::importDroppedFoodFiles(const QMimeData* data, const QModelIndex& item)
+{
+    OVMeal* target = mealOfItem(item);
+    for (const QUrl& url : data->urls()) {
+        OVFood* food = importFoodFile(QDir::cleanPath(url.toLocalFile()));
+        if (!food)
+            return false;
+        if (target) {
+            createConsumedFood(food, target);
+            updateConsumedFoodsFilterPredicate();
+        }
+    }
+    return true;
 }
 
 void OVJournalController::changeConsumedFoodMeal(int mealRow)

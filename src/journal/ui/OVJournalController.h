@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/store/ObjectHandle.h"
+
 #include <functional>
 #include <optional>
 
@@ -16,7 +18,9 @@ class OVJournalOutlineModel;
 class QWidget;
 class OVFood;
 class OVMeal;
+class OVNutrientDescription;
 class OVUser;
+class QMimeData;
 
 namespace store {
 class ObjectContext;
@@ -49,6 +53,29 @@ public:
     void selectAndEditConsumedFood(OVConsumedFood* consumedFood);
     // Deletes the right-clicked consumed food, else the selected ones, and rebuilds.
     void deleteConsumedFoods();
+
+    // The nutrients, in order, of the text the clipboard and a drag carry beside the consumed foods.
+    void setNutrientDescriptions(std::function<QList<OVNutrientDescription*>()> nutrientDescriptions);
+    // The folder the food file of a drag out of the journal is written to.
+    void setFoodFileFolder(const QString& folder) { m_foodFileFolder = folder; }
+    // The clipboard form of the consumed foods; null without any.
+    QMimeData* writeConsumedFoods(const QList<OVConsumedFood*>& consumedFoods) const;
+    // The selected consumed foods onto the clipboard.
+    void copyConsumedFoods();
+    // The selected consumed foods onto the clipboard, then deleted; the journal is rebuilt.
+    void cutConsumedFoods();
+    bool pasteboardHasConsumedFoods() const;
+    // New consumed foods from the clipboard on the selected day, numbered after its last one, in the selected
+    // meal (else the copied one's, else the meal for new consumed foods). Entries that name a food or portion this
+    // store does not hold are left out, and the user is told. The journal is rebuilt.
+    QList<OVConsumedFood*> doPasteConsumedFoods();
+
+    // A food file as a new own food; null when the path names no food file, or, with the error presented, when
+    // it cannot be read.
+    OVFood* importFoodFile(const QString& path);
+    // The consumed foods of the last drag out of the journal that still exist, and the food file written for it.
+    QList<OVConsumedFood*> draggedFoods() const;
+    QString draggedFileName() const { return m_draggedFileName; }
     // Moves the right-clicked consumed food, else the selected ones, to the meal of that row of the outline, and
     // rebuilds.
     void changeConsumedFoodMeal(int mealRow);
@@ -107,6 +134,13 @@ signals:
     void searchFieldFocusRequested();
 
 private:
+    void deleteConsumedFoods(const QList<OVConsumedFood*>& doomed);
+    QMimeData* writeItems(const QList<OVConsumedFood*>& consumedFoods);
+    bool acceptDrop(const QMimeData* data, const QModelIndex& item);
+    // The item's meal: the meal of a meal row, or of a consumed-food row; null for none.
+    OVMeal* mealOfItem(const QModelIndex& item) const;
+    bool moveDraggedFoods(OVMeal* target);
+    bool importDroppedFoodFiles(const QMimeData* data, const QModelIndex& item);
     OVConsumedFood* insertConsumedFood(OVFood* food, OVMeal* meal, OVFood* selectedSearchFood);
     QList<OVConsumedFood*> targetedConsumedFoods() const;
     QModelIndexList selectedRowsInOrder() const;
@@ -117,6 +151,10 @@ private:
     std::function<QString()> m_selectedDay;
     std::function<OVUser*()> m_currentUser;
     std::function<OVFood*()> m_selectedSearchFood;
+    std::function<QList<OVNutrientDescription*>()> m_nutrientDescriptions;
+    QString m_foodFileFolder;
+    QList<store::ObjectHandle> m_draggedFoods;
+    QString m_draggedFileName;
     OVJournalOutlineModel* m_model;
     QPointer<OVConsumedFoodsTableOutlineView> m_view;
     QList<OVConsumedFood*> m_inspectedConsumedFoods;

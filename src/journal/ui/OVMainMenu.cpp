@@ -52,10 +52,12 @@ OVMainMenu::OVMainMenu(QMainWindow& window, Actions actions)
 void OVMainMenu::addFileMenu(QMainWindow& window)
 {
     QMenu* fileMenu = addMenu(window, "File");
+    m_fileMenu = fileMenu;
     addAction(fileMenu, "Save", "document-save", m_actions.save)->setShortcut(QKeySequence::Save);
     addPrintAction(fileMenu);
     fileMenu->addSeparator();
     QAction* quitAction = addAction(fileMenu, "Quit Orvella", "application-exit", m_actions.quit);
+    m_quitAction = quitAction;
     quitAction->setShortcut(QKeySequence::Quit);
     quitAction->setMenuRole(QAction::QuitRole);
 }

@@ -48,6 +48,9 @@ public:
     QAction* redoAction() const { return m_redoAction; }
     // The menu bar's entry of the Help menu.
     QAction* helpMenuAction() const { return m_helpMenuAction; }
+    // Other parts of the window add their file actions here, before Quit.
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QAction* quitAction() const { return m_quitAction; }
     // Other parts of the window add their editing actions here; the menu tells them when it opens.
     QMenu* editMenu() const { return m_editMenu; }
 
@@ -65,4 +68,6 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_helpMenuAction = nullptr;
     QMenu* m_editMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_quitAction = nullptr;
 };

@@ -24,6 +24,11 @@ public:
         Log::info(lcFoundation, alert.messageText);
         return 0;
     }
+    void runSavePanel(const SavePanel&, QObject*, SavePanelCompletion completion) override
+    {
+        if (completion)
+            completion({});
+    }
     void showProgress(const QString&, QObject*) override {}
     void hideProgress() override {}
 };

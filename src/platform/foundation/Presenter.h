@@ -26,6 +26,14 @@ struct Alert
     Style style = Style::Warning;
 };
 
+// A panel that asks where to save a file.
+struct SavePanel
+{
+    QString directory;         // where the panel starts; empty for the desktop's choice
+    QString suggestedFileName; // without the folder
+    QString fileType;          // the extension required of the file, without the dot
+};
+
 class Presenter
 {
 public:
@@ -41,6 +49,12 @@ public:
     virtual void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) = 0;
     // Modal and synchronous: returns the chosen button index.
     virtual int runModalAlert(const Alert& alert) = 0;
+
+    // Save panel completion: the chosen file's path, empty when the user cancelled.
+    using SavePanelCompletion = std::function<void(const QString& path)>;
+    // A window-modal save panel (application-modal when window is null); a path given to the completion ends in
+    // the required extension.
+    virtual void runSavePanel(const SavePanel& panel, QObject* window, SavePanelCompletion completion) = 0;
 
     virtual void showProgress(const QString& message, QObject* window = nullptr) = 0;
     virtual void hideProgress() = 0;

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/ProgressSheet.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -117,6 +118,30 @@ int WidgetPresenter::runModalAlert(const Alert& alert)
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();
     return chosenButton(box.get());
+}
+
+void WidgetPresenter::runSavePanel(const SavePanel& panel, QObject* window, SavePanelCompletion completion)
+{
+    auto* dialog = new QFileDialog(windowOf(window));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(panel.fileType);
+    dialog->setNameFilter(QStringLiteral("*.") + panel.fileType);
+    if (!panel.directory.isEmpty())
+        dialog->setDirectory(panel.directory);
+    dialog->selectFile(panel.suggestedFileName);
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, type = panel.fileType, completion = std::move(completion)](int result) {
+                         QString path = result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+                                            ? dialog->selectedFiles().first()
+                                            : QString();
+                         if (!path.isEmpty() && !path.endsWith(QLatin1Char('.') + type))
+                             path += QLatin1Char('.') + type;
+                         if (completion)
+                             completion(path);
+                     });
+    openWithoutBlocking(dialog);
 }
 
 void WidgetPresenter::showProgress(const QString& message, QObject* window)

@@ -27,6 +27,8 @@ public:
     // The first button is the default one; the second, when there is one, also answers Escape.
     void runAlert(const Alert& alert, QObject* window, AlertCompletion completion) override;
     int runModalAlert(const Alert& alert) override;
+    // The desktop's file dialog, opened without blocking.
+    void runSavePanel(const SavePanel& panel, QObject* window, SavePanelCompletion completion) override;
 
     // Showing again while the sheet is open only changes its message.
     void showProgress(const QString& message, QObject* window = nullptr) override;
