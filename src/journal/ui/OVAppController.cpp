@@ -50,8 +50,13 @@
 #include "platform/store/UndoManager.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
+#include "reports/OVDeduzovoDayAnalyzer.h"
+#include "reports/OVDeduzovoMonthAnalyzer.h"
+#include "reports/OVDeduzovoWeekAnalyzer.h"
+#include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
+#include "reports/ui/OVReportBarChartView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,6 +91,11 @@ OVAppController::OVAppController(Configuration configuration, QObject* parent)
 
 OVAppController::~OVAppController()
 {
+    // The year's total is read from this application's store.
+    OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer()->finishWorkers();
+    if (m_currentDeduzovoAnalyzer)
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_reportView.get());
+    m_reportView.reset();
     m_preferenceObserver.reset();
     m_hub.reset();
     m_foodController.reset();
@@ -223,6 +233,13 @@ void OVAppController::loadMainWindow()
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
+    m_reportView = std::make_unique<OVReportBarChartView>();
+    m_reportView->setDelegate({.currentEnergyGoalValue = [this] { return currentEnergyGoalValue(); },
+                               .setReportUpdateAllowed = [this](bool allowed) { setReportUpdateAllowed(allowed); },
+                               .setSelectedDate = [this](const QDateTime& date) { setSelectedDate(date); },
+                               .selectedReportModeIndex = [this] { return selectedReportModeIndex(); },
+                               .setSelectedReportModeIndex = [this](int index) { setSelectedReportModeIndex(index); },
+                               .showMealInJournal = {}});
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
     // Hidden until stepping by a day leads somewhere.
@@ -328,6 +345,8 @@ void OVAppController::registerNotifications()
 {
     NotificationCenter::defaultCenter().addObserver(userDataChangedNotification, this,
                                                     [this](const Notification&) { updateWindowTitle(); });
+    NotificationCenter::defaultCenter().addObserver(mealPrefsChangedNotification, this,
+                                                    [this](const Notification&) { updateAccordingToMealData(); });
 }
 
 void OVAppController::expandJournal()
@@ -754,4 +773,53 @@ void OVAppController::updateDateControls(const QDateTime& selectedDate)
         return;
     calendarView()->setCurrentDate(selectedDate);
     m_mainWindow->daySelectionControl()->setDateText(OVDateUtil::getFormattedDate(selectedDate));
+}
+
+// The nutrition report.
+
+void OVAppController::setSelectedReportModeIndex(int index)
+{
+    m_selectedReportModeIndex = index;
+    updateReport();
+}
+
+void OVAppController::updateReport()
+{
+    if (m_selectedModeIndex != 1 || !m_reportView)
+        return;
+    if (m_currentDeduzovoAnalyzer)
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_reportView.get());
+    switch (m_selectedReportModeIndex) {
+    case 0:
+        m_currentDeduzovoAnalyzer = OVDeduzovoDayAnalyzer::sharedDeduzovoDayAnalyzer();
+        break;
+    case 1:
+        m_currentDeduzovoAnalyzer = OVDeduzovoWeekAnalyzer::sharedDeduzovoWeekAnalyzer();
+        break;
+    case 2:
+        m_currentDeduzovoAnalyzer = OVDeduzovoMonthAnalyzer::sharedDeduzovoMonthAnalyzer();
+        break;
+    case 3:
+        m_currentDeduzovoAnalyzer = OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer();
+        m_currentDeduzovoAnalyzer->addOperationListener(m_reportView.get());
+        break;
+    default:
+        break;
+    }
+    if (!m_currentDeduzovoAnalyzer)
+        return;
+    m_reportView->setDataSource(m_currentDeduzovoAnalyzer);
+    m_currentDeduzovoAnalyzer->setSelectedDate(selectedDate());
+    m_currentDeduzovoAnalyzer->setManagedObjectContext(managedObjectContext());
+    m_reportView->reloadData();
+}
+
+void OVAppController::updateAccordingToMealData()
+{
+    if (m_selectedModeIndex == 1) {
+        updateReport();
+        updateConsumedFoodsFilterPredicate();
+    } else if (m_selectedModeIndex == 0) {
+        updateConsumedFoodsFilterPredicate();
+    }
 }

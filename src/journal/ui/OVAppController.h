@@ -23,6 +23,7 @@ class OVCalendarView;
 class OVChangesManager;
 class OVConsumedFood;
 class OVDateSheet;
+class OVDeduzovoAnalyzer;
 class OVDeduzovoChartView;
 class OVFirstRunPopovers;
 class OVFood;
@@ -37,6 +38,7 @@ class OVJournalController;
 class OVMainMenu;
 class OVMainWindow;
 class OVMeal;
+class OVReportBarChartView;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
@@ -65,6 +67,7 @@ public:
     // True once the first user's details were taken from the own card or the user chose to enter them.
     static inline const QString addressBookUserImportedKey = QStringLiteral("OVAddressBookUserImported");
     static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
+    static inline const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
     static constexpr int periodicSaveIntervalMilliseconds = 10000;
 
     struct Configuration
@@ -192,6 +195,29 @@ public:
     void configureDateRuler();
     void updateDateControls(const QDateTime& selectedDate) override;
 
+    // The nutrition report. The page is the content of the window's report mode (1); null until the launch made it.
+    OVReportBarChartView* reportView() const { return m_reportView.get(); }
+    int selectedModeIndex() const { return m_selectedModeIndex; }
+    // Only the index, without showing another content.
+    void setSelectedModeIndexForTesting(int index) { m_selectedModeIndex = index; }
+    // The report period: 0 day, 1 week, 2 four weeks, 3 year. Setting one reloads the report.
+    int selectedReportModeIndex() const { return m_selectedReportModeIndex; }
+    void setSelectedReportModeIndex(int index);
+    // The weight report's period: 0 week, 1 four weeks, 2 year.
+    int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
+    void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
+    // The analyzer of the period the report shows; null before the first report.
+    OVDeduzovoAnalyzer* currentDeduzovoAnalyzer() const { return m_currentDeduzovoAnalyzer; }
+    void setCurrentDeduzovoAnalyzer(OVDeduzovoAnalyzer* analyzer) { m_currentDeduzovoAnalyzer = analyzer; }
+    // While false a change of the selected date does not reload the report (a click on a report bar sets the date
+    // and the period in turn and reloads once).
+    bool reportUpdateAllowed() const override { return m_reportUpdateAllowed; }
+    void setReportUpdateAllowed(bool allowed) { m_reportUpdateAllowed = allowed; }
+    // In the report mode only: the analyzer of the period recomputes it and the page shows it.
+    void updateReport() override;
+    // The meals changed: the report and the journal show them.
+    void updateAccordingToMealData();
+
 signals:
     // Quitting was allowed: the application may end now.
     void terminationApproved();
@@ -251,5 +277,11 @@ private:
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;
+    std::unique_ptr<OVReportBarChartView> m_reportView;
+    OVDeduzovoAnalyzer* m_currentDeduzovoAnalyzer = nullptr;
+    int m_selectedModeIndex = 0;
+    int m_selectedReportModeIndex = 0;
+    int m_selectedWeightModeReportIndex = 0;
+    bool m_reportUpdateAllowed = true;
     bool m_terminationApproved = false;
 };
