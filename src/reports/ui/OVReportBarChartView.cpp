@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QProgressBar>
 
+#include <cmath>
+
 namespace {
 
 constexpr qreal titleLift = 40;
@@ -163,7 +165,12 @@ void OVReportBarChartView::drawBar(QPainter& painter, const OVReportBarChartLayo
         drawValue(painter, values.at(column), OVReportBarChartLayout::valueColumnX(barRect, column),
                   origin.y() + m_barHeight / 2, columnColors().at(column));
     m_barRects.append(barRect);
-    m_barView.draw(painter, BottomLeftGeometry::toQt(barRect, height()));
+    // On the device's pixel grid, every bar looks the same to the bar view, which then paints its shadow and gloss
+    // once for all of them.
+    QRectF target = BottomLeftGeometry::toQt(barRect, height());
+    const qreal ratio = devicePixelRatioF();
+    target.moveTo(std::round(target.x() * ratio) / ratio, std::round(target.y() * ratio) / ratio);
+    m_barView.draw(painter, target);
 }
 
 void OVReportBarChartView::drawHeader(QPainter& painter, const OVReportBarChartLayout& layout) const
