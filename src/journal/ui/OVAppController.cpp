@@ -240,6 +240,9 @@ void OVAppController::loadMainWindow()
                                .selectedReportModeIndex = [this] { return selectedReportModeIndex(); },
                                .setSelectedReportModeIndex = [this](int index) { setSelectedReportModeIndex(index); },
                                .showMealInJournal = {}});
+    // Undo and redo change the records behind the report's back: it shows them as after any other change.
+    for (const auto done : {&store::UndoManager::didUndo, &store::UndoManager::didRedo})
+        connect(&managedObjectContext()->undoManager(), done, this, &OVAppController::updateReport);
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
     // Hidden until stepping by a day leads somewhere.

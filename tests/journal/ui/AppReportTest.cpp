@@ -6,6 +6,7 @@
 #include "model/OVNutrientValues.h"
 #include "model/OVUser.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/UndoManager.h"
 #include "reports/OVDeduzovoMonthAnalyzer.h"
 #include "reports/OVDeduzovoWeekAnalyzer.h"
 #include "reports/OVDeduzovoYearAnalyzer.h"
@@ -34,6 +35,7 @@ protected:
         OVFood* food = OVFood::insertCustomFoodIntoManagedObjectContext(context, false);
         food->nutrientValues()->setNutrientValue("energy", 100);
         auto* consumed = static_cast<OVConsumedFood*>(context->insertObject(OVConsumedFood::entityName));
+        m_consumedFood = consumed;
         consumed->setFood(food);
         consumed->setSelectedFoodPortion(food->addFoodPortionWithPortionDescription("portion", 100, 1));
         consumed->setConsumedAmount(1);
@@ -45,6 +47,7 @@ protected:
     }
 
     OVReportBarChartView& page() const { return *m_controller->reportView(); }
+    double wednesdaysEnergy() const { return page().data().at(2).value("consumedEnergy"); }
 
     bool waitForTheYear() const
     {
@@ -53,6 +56,8 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer()->inProgress();
     }
+
+    OVConsumedFood* m_consumedFood = nullptr;
 };
 
 TEST_F(AppReportTest, ThePeriodChosenIsShownOnThePage)
@@ -84,6 +89,19 @@ TEST_F(AppReportTest, AnotherDateReloadsTheReportUnlessUpdatesAreHeld)
     m_controller->setReportUpdateAllowed(true);
     m_controller->setSelectedDate(wednesday.addDays(14));
     EXPECT_DOUBLE_EQ(page().data().at(2).value("consumedEnergy"), 0);
+}
+
+TEST_F(AppReportTest, UndoAndRedoShowWhatTheStoreHolds)
+{
+    QCoreApplication::processEvents();
+    m_consumedFood->setConsumedAmount(3);
+    QCoreApplication::processEvents();
+    m_controller->setSelectedReportModeIndex(1);
+    ASSERT_DOUBLE_EQ(wednesdaysEnergy(), 300);
+    m_controller->windowWillReturnUndoManager()->undo();
+    EXPECT_DOUBLE_EQ(wednesdaysEnergy(), 100);
+    m_controller->windowWillReturnUndoManager()->redo();
+    EXPECT_DOUBLE_EQ(wednesdaysEnergy(), 300);
 }
 
 TEST_F(AppReportTest, TheYearsTotalArrivesFromItsWorker)
