@@ -5,7 +5,6 @@
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVNutrientKeys.h"
-#include "model/OVNutrientUserGoals.h"
 #include "model/OVNutrientValues.h"
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
@@ -353,9 +352,7 @@ void OVDeduzovoAnalyzer::setTotalNutrientDayAverages(const OVNutrientAverages& a
 
 void OVDeduzovoAnalyzer::updateDeduzovoCredit()
 {
-    const OVUser* user = currentUser();
-    const OVNutrientUserGoals* goal = user ? user->energyGoal() : nullptr;
-    const float goalValue = goal ? static_cast<float>(goal->goalValue()) : 0;
+    const float goalValue = OVUserManager::sharedUserManager().currentEnergyGoalValue();
     const float consumed = static_cast<float>(m_totalNutrientDayAverages.value(QStringLiteral("consumedEnergy")));
     m_deduzovoCredit = OVActivitiesAnalyzer::getDeduzovoCredit(consumed, m_burnedDeduzovo, goalValue);
 }

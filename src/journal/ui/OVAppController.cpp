@@ -705,9 +705,7 @@ void OVAppController::approveTermination()
 
 float OVAppController::currentEnergyGoalValue() const
 {
-    const OVUser* user = currentUser();
-    const OVNutrientUserGoals* goal = user ? user->energyGoal() : nullptr;
-    return goal ? static_cast<float>(goal->goalValue()) : 0;
+    return m_userManager ? m_userManager->currentEnergyGoalValue() : 0;
 }
 
 int OVAppController::countInStore(const QString& entityName)
