@@ -377,9 +377,12 @@ store::Predicate OVDeduzovoAnalyzer::dayFilter(const QDateTime& date, OVUser* us
 
 store::Predicate OVDeduzovoAnalyzer::rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user)
 {
-    return store::Predicate::format(
-        QStringLiteral("(consumedOnDay >= %@) && (consumedOnDay <= %@) && (user = %@)"),
-        {OVConsumedFood::dayIdFromDate(from), OVConsumedFood::dayIdFromDate(to), recordArgument(user)});
+    // The user by its id, which no other user has: so the store looks the days up by their index instead of
+    // reading every entry of the user, whose index it takes for the more selective one with the few users of a
+    // journal.
+    return store::Predicate::format(QStringLiteral("(consumedOnDay >= %@) && (consumedOnDay <= %@) && (user.id = %@)"),
+                                    {OVConsumedFood::dayIdFromDate(from), OVConsumedFood::dayIdFromDate(to),
+                                     user ? user->value(QStringLiteral("id")) : QVariant()});
 }
 
 QString OVDeduzovoAnalyzer::localized(const char* key)

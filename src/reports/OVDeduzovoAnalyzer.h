@@ -139,7 +139,7 @@ protected:
     static OVUser* currentUser();
     // "(consumedOnDay = %@) && (user = %@)" of the date's day and the user.
     static store::Predicate dayFilter(const QDateTime& date, OVUser* user);
-    // "(consumedOnDay >= %@) && (consumedOnDay <= %@) && (user = %@)" of the two dates' days and the user.
+    // The records of the user from the first date's day to the second's.
     static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user);
     static QString localized(const char* key);
 

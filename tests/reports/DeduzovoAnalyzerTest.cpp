@@ -94,11 +94,11 @@ protected:
     store::ObjectContext* context() const { return m_stack->managedObjectContext(); }
 
     // Portions of 100 kcal and 5 g protein.
-    void eat(const char* day, float portions, OVMeal* meal = nullptr)
+    void eat(const char* day, float portions, OVMeal* meal = nullptr, OVUser* user = nullptr)
     {
         auto* consumedFood = static_cast<OVConsumedFood*>(context()->insertObject(OVConsumedFood::entityName));
         consumedFood->setConsumedOnDay(QString::fromLatin1(day));
-        consumedFood->setUser(m_user);
+        consumedFood->setUser(user ? user : m_user);
         consumedFood->setFood(m_food);
         consumedFood->setSelectedFoodPortion(m_portion);
         consumedFood->setConsumedAmount(portions);
@@ -169,6 +169,22 @@ TEST_F(DeduzovoAnalyzerTest, WeekDividesItsSumsByTheDaysThatHaveFood)
     EXPECT_TRUE(week.areBarsClickable());
     EXPECT_EQ(week.getIntermediateDateAtIndex(1), at("2024-03-12 10:00"));
     EXPECT_EQ(week.getIntermediateDateAtIndex(7), std::nullopt);
+}
+
+TEST_F(DeduzovoAnalyzerTest, OtherUsersFoodsDoNotCount)
+{
+    OVUser* other = OVUser::insertNewUserIntoMOC(context());
+    ASSERT_NE(other->value("id"), m_user->value("id"));
+    eat("2024-03-12", 2);
+    eat("2024-03-12", 5, nullptr, other);
+    eat("2024-03-13", 5, nullptr, other);
+    ASSERT_TRUE(context()->save());
+    eat("2024-03-14", 7, nullptr, other); // not saved
+    OVDeduzovoMonthAnalyzer weeks;
+    prepare(weeks, "2024-03-13 10:00");
+
+    EXPECT_EQ(barEnergies(weeks), (QList<double>{0, 0, 0, 200}));
+    EXPECT_DOUBLE_EQ(weeks.totalNutrientDayAverages().value(energy), 200);
 }
 
 TEST_F(DeduzovoAnalyzerTest, DayWithoutFoodShowsNothingButTheBurnedEnergy)
