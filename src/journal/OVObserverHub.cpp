@@ -8,8 +8,7 @@ OVObserverHub::OVObserverHub(OVJournalSelection& selection, OVUserManager& users
     , m_targets(targets)
 {
     const auto rebuildJournal = [this] { m_targets.updateConsumedFoodsFilterPredicate(); };
-    connect(&selection, &OVJournalSelection::selectedDateChanged, this,
-            [this](const QDateTime& date) { m_targets.updateDateControls(date); });
+    connect(&selection, &OVJournalSelection::selectedDateChanged, this, &OVObserverHub::selectedDateChanged);
     connect(&selection, &OVJournalSelection::selectedDayChanged, this, rebuildJournal);
     connect(&selection, &OVJournalSelection::selectedMealChanged, this, rebuildJournal);
     connect(&users, &OVUserManager::currentUserChanged, this, &OVObserverHub::currentUserChanged);
@@ -17,8 +16,16 @@ OVObserverHub::OVObserverHub(OVJournalSelection& selection, OVUserManager& users
             [this] { m_targets.updateActivitiesChartView(); });
 }
 
+void OVObserverHub::selectedDateChanged(const QDateTime& date)
+{
+    m_targets.updateDateControls(date);
+    if (m_targets.reportUpdateAllowed())
+        m_targets.updateReport();
+}
+
 void OVObserverHub::currentUserChanged()
 {
     m_targets.updateConsumedFoodsFilterPredicate();
     m_targets.updateWindowTitle();
+    m_targets.updateReport();
 }

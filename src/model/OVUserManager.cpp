@@ -83,6 +83,13 @@ OVUser* OVUserManager::currentUser() const
     return static_cast<OVUser*>(m_currentUser.get());
 }
 
+float OVUserManager::currentEnergyGoalValue() const
+{
+    const OVUser* user = currentUser();
+    const OVNutrientUserGoals* goal = user ? user->energyGoal() : nullptr;
+    return goal ? static_cast<float>(goal->goalValue()) : 0;
+}
+
 void OVUserManager::setCurrentUser(OVUser* user)
 {
     if (user == currentUser())

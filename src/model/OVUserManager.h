@@ -35,6 +35,8 @@ public:
     void setupCurrentUser();
     OVUser* currentUser() const;
     void setCurrentUser(OVUser* user);
+    // The current user's energy goal in kcal; 0 without a user or without an energy goal.
+    float currentEnergyGoalValue() const;
     // Remembers the current user's id for the next run.
     void saveCurrentUser() const;
 

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString consumedOnDayKey = QStringLiteral("consumedOnDay");
@@ -32,7 +34,8 @@ float OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(const store::Predi
     float burned = 0;
     for (const store::ManagedObject* record : activities) {
         days.insert(record->stringValue(consumedOnDayKey));
-        burned += static_cast<const OVActivity*>(record)->burnedDeduzovo();
+        // An energy that could not be worked out (-1) adds nothing.
+        burned += std::max(0.0f, static_cast<const OVActivity*>(record)->burnedDeduzovo());
     }
     return days.isEmpty() ? 0 : burned / days.size();
 }

@@ -12,7 +12,8 @@ public:
     static float getDeduzovoCredit(float consumed, float burned, float goal);
 
     // The energy of the activities matching the filter, per day that has a consumed food or an activity matching
-    // it (so days with food but no activity lower the average); 0 when there is no such day. The filter holds for
+    // it (so days with food but no activity lower the average); 0 when there is no such day. An activity whose energy
+    // could not be worked out counts as 0. The filter holds for
     // consumed foods and activities alike ("consumedOnDay" and "user"). Reads the main context; a failed fetch is
     // presented to the user and counts as no records.
     static float burnedDeduzovoAverageForPredicate(const store::Predicate& predicate);

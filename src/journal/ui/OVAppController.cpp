@@ -67,8 +67,13 @@
 #include "platform/ui/Icons.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
+#include "reports/OVDeduzovoDayAnalyzer.h"
+#include "reports/OVDeduzovoMonthAnalyzer.h"
+#include "reports/OVDeduzovoWeekAnalyzer.h"
+#include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
+#include "reports/ui/OVReportBarChartView.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -105,6 +110,12 @@ OVAppController::OVAppController(Configuration configuration, QObject* parent)
 
 OVAppController::~OVAppController()
 {
+    // The year's total is read from this application's store.
+    OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer()->finishWorkers();
+    if (m_currentDeduzovoAnalyzer) {
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_reportView);
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_nutrientInspectorController);
+    }
     m_preferenceObserver.reset();
     m_hub.reset();
     m_foodController.reset();
@@ -251,6 +262,22 @@ void OVAppController::loadMainWindow()
     connectFoodFiles();
     addExportAction();
     addNutrientSearch();
+    m_reportView = new OVReportBarChartView;
+    m_mainWindow->setReportView(m_reportView);
+    m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
+    m_reportView->setDelegate({.currentEnergyGoalValue = [this] { return currentEnergyGoalValue(); },
+                               .setReportUpdateAllowed = [this](bool allowed) { setReportUpdateAllowed(allowed); },
+                               .setSelectedDate = [this](const QDateTime& date) { setSelectedDate(date); },
+                               .selectedReportModeIndex = [this] { return selectedReportModeIndex(); },
+                               .setSelectedReportModeIndex = [this](int index) { setSelectedReportModeIndex(index); },
+                               .showMealInJournal =
+                                   [this](int meal) {
+                                       setSelectedModeIndex(OVDateStepping::DietMode);
+                                       selectMealWithIndex(meal);
+                                   }});
+    // Undo and redo change the records behind the report's back: it shows them as after any other change.
+    for (const auto done : {&store::UndoManager::didUndo, &store::UndoManager::didRedo})
+        connect(&managedObjectContext()->undoManager(), done, this, &OVAppController::updateReport);
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
     connect(m_mainWindow->modeControl(), &OVModeControl::modeClicked, this, &OVAppController::setSelectedModeIndex);
@@ -276,6 +303,9 @@ void OVAppController::connectNutrientInspector()
     m_nutrientInspector = std::make_unique<OVNutrientInspector>(managedObjectContext());
     m_nutrientInspector->setConsumedFoodsSource([this] { return m_journal->inspectedConsumedFoods(); });
     m_nutrientInspector->setFoodSource([this] { return m_foodList->selectedFood(); });
+    m_nutrientInspector->setReportAveragesSource([this] {
+        return m_currentDeduzovoAnalyzer ? m_currentDeduzovoAnalyzer->totalNutrientDayAverages() : OVNutrientAverages();
+    });
     m_nutrientInspectorController =
         new OVNutrientInspectorController(*m_nutrientInspector, m_mainWindow.get(), defaults());
     const auto updateBindings = [this] { updateNutrientDescriptionsBindings(); };
@@ -292,6 +322,9 @@ void OVAppController::connectNutrientInspector()
     connect(m_journal.get(), &OVJournalController::consumedFoodsEdited, this, refresh);
     connect(m_foodController.get(), &OVFoodController::editEnded, this, refresh);
     connect(m_userManager.get(), &OVUserManager::currentUserEnergyGoalChanged, this, refresh);
+    // The year's averages arrive from its worker after the report was shown.
+    connect(OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer(), &OVDeduzovoAnalyzer::totalNutrientDayAveragesChanged,
+            this, refresh);
 }
 
 void OVAppController::showStoreDamage()
@@ -394,6 +427,8 @@ void OVAppController::registerNotifications()
 {
     NotificationCenter::defaultCenter().addObserver(userDataChangedNotification, this,
                                                     [this](const Notification&) { updateWindowTitle(); });
+    NotificationCenter::defaultCenter().addObserver(mealPrefsChangedNotification, this,
+                                                    [this](const Notification&) { updateAccordingToMealData(); });
 }
 
 void OVAppController::expandJournal()
@@ -767,9 +802,7 @@ void OVAppController::approveTermination()
 
 float OVAppController::currentEnergyGoalValue() const
 {
-    const OVUser* user = currentUser();
-    const OVNutrientUserGoals* goal = user ? user->energyGoal() : nullptr;
-    return goal ? static_cast<float>(goal->goalValue()) : 0;
+    return m_userManager ? m_userManager->currentEnergyGoalValue() : 0;
 }
 
 int OVAppController::countInStore(const QString& entityName)
@@ -1043,6 +1076,7 @@ void OVAppController::showReport()
     closeAddFoodsHelpBubble();
     m_mainWindow->setContentView(m_mainWindow->reportView());
     m_mainWindow->modeControl()->setSelectedMode(OVModeControl::ReportMode);
+    updateReport();
 }
 
 void OVAppController::showWeightReport()
@@ -1082,4 +1116,57 @@ void OVAppController::toggleInspector()
 void OVAppController::selectMealWithIndex(int index)
 {
     m_journal->selectMealWithIndex(index);
+}
+
+// The nutrition report.
+
+void OVAppController::setSelectedReportModeIndex(int index)
+{
+    m_selectedReportModeIndex = index;
+    updateReport();
+}
+
+void OVAppController::updateReport()
+{
+    if (m_selectedModeIndex != 1 || !m_reportView)
+        return;
+    if (m_currentDeduzovoAnalyzer) {
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_reportView);
+        m_currentDeduzovoAnalyzer->removeOperationListener(m_nutrientInspectorController);
+    }
+    switch (m_selectedReportModeIndex) {
+    case 0:
+        m_currentDeduzovoAnalyzer = OVDeduzovoDayAnalyzer::sharedDeduzovoDayAnalyzer();
+        break;
+    case 1:
+        m_currentDeduzovoAnalyzer = OVDeduzovoWeekAnalyzer::sharedDeduzovoWeekAnalyzer();
+        break;
+    case 2:
+        m_currentDeduzovoAnalyzer = OVDeduzovoMonthAnalyzer::sharedDeduzovoMonthAnalyzer();
+        break;
+    case 3:
+        m_currentDeduzovoAnalyzer = OVDeduzovoYearAnalyzer::sharedDeduzovoYearAnalyzer();
+        m_currentDeduzovoAnalyzer->addOperationListener(m_reportView);
+        m_currentDeduzovoAnalyzer->addOperationListener(m_nutrientInspectorController);
+        break;
+    default:
+        break;
+    }
+    if (!m_currentDeduzovoAnalyzer)
+        return;
+    m_reportView->setDataSource(m_currentDeduzovoAnalyzer);
+    m_currentDeduzovoAnalyzer->setSelectedDate(selectedDate());
+    m_currentDeduzovoAnalyzer->setManagedObjectContext(managedObjectContext());
+    m_reportView->reloadData();
+    updateNutrientDescriptionsBindings();
+}
+
+void OVAppController::updateAccordingToMealData()
+{
+    if (m_selectedModeIndex == 1) {
+        updateReport();
+        updateConsumedFoodsFilterPredicate();
+    } else if (m_selectedModeIndex == 0) {
+        updateConsumedFoodsFilterPredicate();
+    }
 }

@@ -25,6 +25,7 @@ class OVCalendarView;
 class OVChangesManager;
 class OVConsumedFood;
 class OVDateSheet;
+class OVDeduzovoAnalyzer;
 class OVDeduzovoChartView;
 class OVDietPrinter;
 class OVFirstRunPopovers;
@@ -44,6 +45,7 @@ class OVMainMenu;
 class OVMainWindow;
 class OVMeal;
 class OVNutrientInspector;
+class OVReportBarChartView;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
@@ -72,6 +74,7 @@ public:
     // True once the first user's details were taken from the own card or the user chose to enter them.
     static inline const QString addressBookUserImportedKey = QStringLiteral("OVAddressBookUserImported");
     static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
+    static inline const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
     static constexpr int periodicSaveIntervalMilliseconds = 10000;
 
     struct Configuration
@@ -210,12 +213,6 @@ public:
     void showDiet();
     void showReport();
     void showWeightReport();
-    // The report's period: 0 day, 1 week, 2 four weeks, 3 year.
-    int selectedReportModeIndex() const { return m_selectedReportModeIndex; }
-    void setSelectedReportModeIndex(int index) { m_selectedReportModeIndex = index; }
-    // The weight report's period: 0 week, 1 four weeks, 2 year.
-    int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
-    void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
 
     // The selected date a step back or on: a day in the diet mode, the period of the report shown otherwise.
     void selectPreviousDay();
@@ -254,6 +251,26 @@ public:
     void updateCalendarView();
     void updateDateRuler();
     void updateDateControls(const QDateTime& selectedDate) override;
+
+    // The nutrition report. The page is the content of the window's report mode (1); null until the launch made it.
+    OVReportBarChartView* reportView() const { return m_reportView; }
+    // The report period: 0 day, 1 week, 2 four weeks, 3 year. Setting one reloads the report.
+    int selectedReportModeIndex() const { return m_selectedReportModeIndex; }
+    void setSelectedReportModeIndex(int index);
+    // The weight report's period: 0 week, 1 four weeks, 2 year.
+    int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
+    void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
+    // The analyzer of the period the report shows; null before the first report.
+    OVDeduzovoAnalyzer* currentDeduzovoAnalyzer() const { return m_currentDeduzovoAnalyzer; }
+    void setCurrentDeduzovoAnalyzer(OVDeduzovoAnalyzer* analyzer) { m_currentDeduzovoAnalyzer = analyzer; }
+    // While false a change of the selected date does not reload the report (a click on a report bar sets the date
+    // and the period in turn and reloads once).
+    bool reportUpdateAllowed() const override { return m_reportUpdateAllowed; }
+    void setReportUpdateAllowed(bool allowed) { m_reportUpdateAllowed = allowed; }
+    // In the report mode only: the analyzer of the period recomputes it and the page shows it.
+    void updateReport() override;
+    // The meals changed: the report and the journal show them.
+    void updateAccordingToMealData();
 
 signals:
     // Quitting was allowed: the application may end now.
@@ -337,5 +354,8 @@ private:
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;
+    OVReportBarChartView* m_reportView = nullptr; // owned by the main window
+    OVDeduzovoAnalyzer* m_currentDeduzovoAnalyzer = nullptr;
+    bool m_reportUpdateAllowed = true;
     bool m_terminationApproved = false;
 };

@@ -133,6 +133,17 @@ void OVMainWindow::showStoreDamage(const QString& text)
     m_storeDamage->setText(text);
 }
 
+void OVMainWindow::setReportView(QWidget* view)
+{
+    const bool shown = m_modeStack->currentWidget() == m_reportView;
+    m_modeStack->insertWidget(m_modeStack->indexOf(m_reportView), view);
+    m_modeStack->removeWidget(m_reportView);
+    delete m_reportView;
+    m_reportView = view;
+    if (shown)
+        m_modeStack->setCurrentWidget(view);
+}
+
 QString OVMainWindow::storeDamageText() const
 {
     return m_storeDamage ? m_storeDamage->text() : QString();

@@ -43,6 +43,8 @@ public:
     OVModeControl* modeControl() const { return m_modeControl; }
     OVMainContentView* mainContentView() const { return m_mainContentView; }
     QWidget* reportView() const { return m_reportView; }
+    // The report's page takes the place of the empty one; the window owns it.
+    void setReportView(QWidget* view);
     QWidget* mainContentViewForWeight() const { return m_mainContentViewForWeight; }
     // The page shown: one of the three above.
     QWidget* contentView() const;

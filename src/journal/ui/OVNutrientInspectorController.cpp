@@ -71,7 +71,7 @@ void OVNutrientInspectorController::operationStarted()
     m_progressIndicator->show();
 }
 
-void OVNutrientInspectorController::operationFinished()
+void OVNutrientInspectorController::operationFinished(const std::optional<OVNutrientAverages>&)
 {
     m_progressIndicator->hide();
 }

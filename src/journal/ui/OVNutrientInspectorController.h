@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/OVOperationListener.h"
+
 #include <QObject>
 
 class OVNutrientDescriptionsTableView;
@@ -12,7 +14,7 @@ class UserDefaults;
 // The floating nutrient inspector panel of the main window: the inspector's title, its table, and a busy
 // indicator shown while a report computes the averages the table is to show. Whether the panel is open is kept
 // in the defaults ("OVNutrientsInspectorVisible") and restored with the window.
-class OVNutrientInspectorController : public QObject
+class OVNutrientInspectorController : public QObject, public OVOperationListener
 {
     Q_OBJECT
 
@@ -32,8 +34,8 @@ public:
     void restoreVisibility();
 
     // A report computation started or finished: the indicator turns while it runs.
-    void operationStarted();
-    void operationFinished();
+    void operationStarted() override;
+    void operationFinished(const std::optional<OVNutrientAverages>& result) override;
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,7 +9,8 @@
 
 // A picture that stays the same from one painting to the next (the outline, the gloss and the shadow of a bar,
 // whatever fills it): painted once into a layer at the device's pixel ratio, and again only when what it shows
-// (its key), the painter's transform or the ratio change.
+// (its key), the painter's transform or the ratio change. A transform that only moves the picture by whole pixels
+// of the device moves the kept layer instead (one bar drawn at many places).
 class CachedPicture
 {
 public:

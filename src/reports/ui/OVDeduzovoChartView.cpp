@@ -120,9 +120,11 @@ QColor OVDeduzovoChartView::color(OVChartColor name) const
     }
 }
 
-void OVDeduzovoChartView::drawRect(QPainter& painter) const
+void OVDeduzovoChartView::draw(QPainter& painter, const QRectF& rect) const
 {
-    const QSizeF canvas = size();
+    painter.save();
+    painter.translate(rect.topLeft());
+    const QSizeF canvas = rect.size();
     fillBar(painter, canvas, m_content.barDistributionBands());
     drawSeparators(painter, canvas);
     finishBar(painter, canvas);
@@ -130,6 +132,12 @@ void OVDeduzovoChartView::drawRect(QPainter& painter) const
         drawLabels(painter, canvas);
     if (m_drawTotalDeduzovo)
         drawTotal(painter, canvas);
+    painter.restore();
+}
+
+void OVDeduzovoChartView::drawRect(QPainter& painter) const
+{
+    draw(painter, rect());
 }
 
 void OVDeduzovoChartView::drawSeparators(QPainter& painter, const QSizeF& canvas) const

@@ -49,6 +49,14 @@ public:
     void setDrawTotalDeduzovo(bool draw) { m_drawTotalDeduzovo = draw; }
 
     QRectF barBounds(const QSizeF& canvas) const override;
+    // The shares of the macronutrients' energy, as the labels show them.
+    float proteinFraction() const { return m_content.proteinFraction(); }
+    float carbsFraction() const { return m_content.carbsFraction(); }
+    float fatFraction() const { return m_content.fatFraction(); }
+
+    // Draws the bar into that rectangle of the painter's coordinates, which need not be the view's: the report
+    // page draws one bar view into each of its bars.
+    void draw(QPainter& painter, const QRectF& rect) const;
 
 protected:
     void drawRect(QPainter& painter) const override;

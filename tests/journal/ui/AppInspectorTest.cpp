@@ -232,7 +232,7 @@ TEST_F(AppInspectorTest, TheToggleOpensAndClosesThePanelAndTheNextStartRemembers
 
     panel.operationStarted();
     EXPECT_TRUE(panel.progressIndicator()->isVisible());
-    panel.operationFinished();
+    panel.operationFinished(std::nullopt);
     EXPECT_FALSE(panel.progressIndicator()->isVisible());
 
     quit();

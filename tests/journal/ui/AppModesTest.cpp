@@ -82,9 +82,10 @@ TEST_F(AppFixture, OnlyTheModesWithAPageAreOffered)
     OVAppController& controller = launch();
     const OVModeControl* modes = window(controller).modeControl();
     EXPECT_TRUE(modes->isModeAvailable(OVModeControl::DietMode));
-    EXPECT_FALSE(modes->isModeAvailable(OVModeControl::ReportMode));
-    EXPECT_FALSE(modes->isModeAvailable(OVModeControl::WeightReportMode));
-    EXPECT_FALSE(modes->isVisibleTo(controller.mainWindow())) << "one mode leaves nothing to choose";
+    EXPECT_TRUE(modes->isModeAvailable(OVModeControl::ReportMode));
+    EXPECT_FALSE(modes->isModeAvailable(OVModeControl::WeightReportMode)) << "the weight report has no page yet";
+    EXPECT_TRUE(modes->isVisibleTo(controller.mainWindow()));
+    EXPECT_FALSE(modes->segment(OVModeControl::WeightReportMode)->isVisibleTo(controller.mainWindow()));
 }
 
 TEST_F(AppFixture, AModeOfferedInTheControlShowsItsPageWhenClicked)

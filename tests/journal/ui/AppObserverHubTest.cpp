@@ -26,10 +26,13 @@ class RecordingTargets : public OVObserverHub::Targets
 {
 public:
     QStringList refreshes;
+    bool reportUpdates = true;
 
     void updateConsumedFoodsFilterPredicate() override { refreshes.append("journal"); }
     void updateWindowTitle() override { refreshes.append("title"); }
     void updateActivitiesChartView() override { refreshes.append("gauge"); }
+    bool reportUpdateAllowed() const override { return reportUpdates; }
+    void updateReport() override { refreshes.append("report"); }
 };
 
 struct HubCase
@@ -37,6 +40,7 @@ struct HubCase
     const char* name;
     std::function<void(OVJournalSelection&, OVUserManager&, store::ObjectContext*)> change;
     QStringList refreshes;
+    bool reportUpdateAllowed = true;
 
     friend void PrintTo(const HubCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
@@ -93,6 +97,7 @@ protected:
 TEST_P(AppObserverHubTest, ChangesOfWhatTheWindowShowsRefreshWhatDependsOnThem)
 {
     RecordingTargets targets;
+    targets.reportUpdates = GetParam().reportUpdateAllowed;
     OVObserverHub hub(m_selection, *m_users, targets);
     GetParam().change(m_selection, *m_users, m_context);
     EXPECT_EQ(targets.refreshes, GetParam().refreshes);
@@ -104,12 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                             [](OVJournalSelection& selection, OVUserManager&, store::ObjectContext*) {
                                 selection.setSelectedDate(morning.addDays(1));
                             },
-                            {"journal"}},
+                            {"report", "journal"}},
+                    HubCase{"AnotherDayWhileReportUpdatesAreHeld",
+                            [](OVJournalSelection& selection, OVUserManager&, store::ObjectContext*) {
+                                selection.setSelectedDate(morning.addDays(1));
+                            },
+                            {"journal"},
+                            false},
                     HubCase{"LaterTheSameDay",
                             [](OVJournalSelection& selection, OVUserManager&, store::ObjectContext*) {
                                 selection.setSelectedDate(morning.addSecs(3600));
                             },
-                            {}},
+                            {"report"}},
                     HubCase{"AnnouncedMeal",
                             [](OVJournalSelection& selection, OVUserManager&, store::ObjectContext*) {
                                 selection.setSelectedMeal(nullptr);
@@ -119,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](OVJournalSelection&, OVUserManager& users, store::ObjectContext* context) {
                                 users.setCurrentUser(otherUser(users, context));
                             },
-                            {"journal", "title", "gauge"}},
+                            {"journal", "title", "report", "gauge"}},
                     HubCase{"TheSameUserAgain",
                             [](OVJournalSelection&, OVUserManager& users, store::ObjectContext* context) {
                                 users.setCurrentUser(OVUser::findUserWithId(1, context));

@@ -180,13 +180,14 @@ public:
         return image;
     }
 
-    static QImage paintDirectly(qreal ratio)
+    static QImage paintDirectly(qreal ratio, const QTransform& transform = {})
     {
         QImage image(QSize(30, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
         painter.fillRect(QRectF(5.5, 5.5, 10, 10), Qt::blue);
         return image;
     }
@@ -207,8 +208,19 @@ TEST(CachedPictureTest, PaintsAsTheDrawingWouldAndAnewOnlyWhenKeyTransformOrRati
     EXPECT_EQ(square.paintings, 2) << "another key";
     EXPECT_EQ(square.paint(1, {2}), CachedSquare::paintDirectly(1));
     EXPECT_EQ(square.paintings, 3) << "another ratio";
-    square.paint(1, {2}, QTransform::fromTranslate(3, 0));
-    EXPECT_EQ(square.paintings, 4) << "another transform";
+    square.paint(1, {2}, QTransform::fromTranslate(3, 0.5));
+    EXPECT_EQ(square.paintings, 4) << "moved off the pixel grid";
+    square.paint(1, {2}, QTransform::fromScale(1.5, 1.5));
+    EXPECT_EQ(square.paintings, 5) << "another scale";
+}
+
+TEST(CachedPictureTest, AMoveByWholePixelsMovesTheKeptPicture)
+{
+    CachedSquare square;
+    square.paint(2, {1});
+    const QTransform move = QTransform::fromTranslate(3, 4.5);
+    EXPECT_EQ(square.paint(2, {1}, move), CachedSquare::paintDirectly(2, move)) << "9 pixels down at ratio 2";
+    EXPECT_EQ(square.paintings, 1);
 }
 
 // Notes the pixel ratio a drawing sees while the widget paints.
