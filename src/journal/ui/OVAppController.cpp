@@ -48,6 +48,8 @@
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
 #include "platform/store/UndoManager.h"
+#include "preferences/ui/OVPreferences.h"
+#include "preferences/ui/OVUserPreferencesModule.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
 #include "reports/ui/OVActivitiesChartView.h"
@@ -88,6 +90,7 @@ OVAppController::~OVAppController()
 {
     m_preferenceObserver.reset();
     m_hub.reset();
+    m_preferences.reset();
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
@@ -220,6 +223,7 @@ void OVAppController::loadMainWindow()
                                         m_activities->pasteAction(), m_activities->deleteAction()});
     connect(m_mainMenu->editMenu(), &QMenu::aboutToShow, m_activities.get(),
             &OVActivitiesController::updateEditActions);
+    addPreferencesMenuItem();
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
@@ -611,8 +615,23 @@ void OVAppController::userDataImportAlertEnded(int button)
         importUserFromOwnCard();
         return;
     }
-    // The preferences window, where the user would enter the details, is not there yet.
+    showPreferences(true);
     defaults().setValue(addressBookUserImportedKey, true);
+}
+
+void OVAppController::addPreferencesMenuItem()
+{
+    m_mainMenu->addPreferencesItem([this] { showPreferences(); });
+}
+
+void OVAppController::showPreferences(bool forFirstUser)
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<OVPreferences>(
+            OVPreferences::Environment{.context = managedObjectContext(), .userManager = m_userManager.get()});
+    if (forFirstUser)
+        m_preferences->selectPreferenceModule(m_preferences->module<OVUserPreferencesModule>());
+    m_preferences->showPreferencesPanel();
 }
 
 void OVAppController::importUserFromOwnCard()
