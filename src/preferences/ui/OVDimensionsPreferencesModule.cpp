@@ -82,8 +82,6 @@ QWidget* OVDimensionsPreferencesModule::loadView()
                 [this, option](bool on) { optionToggled(static_cast<OVBodyComponentChoice::Option>(option), on); });
         m_checkBoxes.at(option) = checkBox;
     }
-    // The automatic import belongs to lean mass.
-    m_checkBoxes.at(OVBodyComponentChoice::AutomaticUpdate)->setContentsMargins(20, 0, 0, 0);
     layout->addWidget(components);
 
     auto* buttons = new QHBoxLayout;

@@ -63,9 +63,10 @@ void OVPreferences::addPreferenceModule(std::unique_ptr<OVPreferencesModule> mod
 
 void OVPreferences::showPreferencesPanel()
 {
-    const bool firstShow = !m_window;
-    if (firstShow)
+    if (!m_window)
         loadWindow();
+    const bool firstShow = !m_shownBefore;
+    m_shownBefore = true;
     QAction* selected = m_toolbarItems->checkedAction();
     if (!selected) {
         selected = m_toolbarItems->actions().constFirst();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-#include <QMainWindow>
 #include <QRect>
 
 #include <memory>
@@ -89,4 +89,5 @@ private:
     QToolBar* m_toolbar = nullptr;
     QActionGroup* m_toolbarItems = nullptr;
     QParallelAnimationGroup* m_viewAnimation = nullptr;
+    bool m_shownBefore = false;
 };

@@ -1,6 +1,5 @@
 #include "preferences/ui/OVUserPreferencesModule.h"
 
-#include "journal/ui/OVNumberField.h"
 #include "model/OVDailyIntakeGoals.h"
 #include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
@@ -8,6 +7,7 @@
 #include "model/OVUserManager.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/Presenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,15 +168,15 @@ QWidget* OVUserPreferencesModule::makePersonalDataForm(QWidget* view)
     m_genderPopup->addItems({text("OV_Gender_Male"), text("OV_Gender_Female")});
     connect(m_genderPopup, &QComboBox::activated, this, &OVUserPreferencesModule::updateUserGender);
     form->addRow(text("OV_Gender_Label"), m_genderPopup);
-    const auto addNumberRow = [this, box, form](const char* labelKey, const QString& key, OVNumberField*& field,
+    const auto addNumberRow = [this, box, form](const char* labelKey, const QString& key, QLineEdit*& field,
                                                 QLabel*& unitLabel) {
-        field = new OVNumberField(box);
-        field->setDecimals(1);
-        field->setRange(0, 999);
-        // An absent value shows as an empty field.
-        field->setSpecialValueText(QStringLiteral(" "));
-        field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        connect(field, &QAbstractSpinBox::editingFinished, this, [this, field, key] { storeNumber(field, key); });
+        field = new QLineEdit(box);
+        auto* validator = new QDoubleValidator(0, 999, 1, field);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        field->setValidator(validator);
+        field->setMaximumWidth(90);
+        field->setAlignment(Qt::AlignRight);
+        connect(field, &QLineEdit::editingFinished, this, [this, field, key] { storeNumber(field, key); });
         unitLabel = new QLabel(box);
         auto* row = new QHBoxLayout;
         row->addWidget(field);
@@ -346,8 +347,8 @@ void OVUserPreferencesModule::updateFields()
         m_birthdayPicker->setDate(birthday.isValid() ? birthday.date() : QDate::currentDate());
     }
     // A user without a value shows an empty field, never the value of the user shown before.
-    m_heightTextField->showValue(user ? user->prefHeight().value_or(0) : 0);
-    m_weightTextField->showValue(user ? user->prefWeightGoal().value_or(0) : 0);
+    showNumber(m_heightTextField, user ? user->prefHeight() : std::nullopt);
+    showNumber(m_weightTextField, user ? user->prefWeightGoal() : std::nullopt);
     reloadGoals();
 }
 
@@ -483,18 +484,23 @@ bool OVUserPreferencesModule::storeUserNames()
     return changed;
 }
 
-void OVUserPreferencesModule::storeNumber(OVNumberField* field, const QString& key)
+void OVUserPreferencesModule::storeNumber(QLineEdit* field, const QString& key)
 {
     OVUser* user = selectedUser();
-    field->interpretText();
-    // Compared with what the field showed, not with the stored value: a value only looked at in the other unit
-    // is never rounded into the record.
+    // Only what the user typed is stored: a value merely shown, rounded, in the other unit stays as it is.
     if (!user || !field->isModified())
         return;
-    const double value = field->value();
-    user->setValue(key, value > 0 ? QVariant(static_cast<float>(value)) : QVariant());
-    field->showValue(value);
+    const float value = NumberParsing::leadingLocalizedFloat(field->text());
+    const std::optional<float> stored = value > 0 ? std::optional<float>(value) : std::nullopt;
+    user->setValue(key, stored ? QVariant(*stored) : QVariant());
+    showNumber(field, stored);
     noteChangeOf(user);
+}
+
+void OVUserPreferencesModule::showNumber(QLineEdit* field, std::optional<float> value)
+{
+    // An absent value shows as an empty field, never as the value of the user shown before.
+    field->setText(value ? Format::readableNumber(*value, 1) : QString());
 }
 
 void OVUserPreferencesModule::saveChanges()

@@ -4,9 +4,10 @@
 #include "preferences/OVAdministratorLock.h"
 #include "preferences/ui/OVPreferencesModule.h"
 
+#include <optional>
+
 class OVChangePasswordController;
 class OVChoosePasswordSheet;
-class OVNumberField;
 class OVPasswordSheet;
 class OVUser;
 class OVUserManager;
@@ -65,8 +66,8 @@ public:
     QLineEdit* lastNameTextField() const { return m_lastNameTextField; }
     QDateEdit* birthdayPicker() const { return m_birthdayPicker; }
     QComboBox* genderPopup() const { return m_genderPopup; }
-    OVNumberField* heightTextField() const { return m_heightTextField; }
-    OVNumberField* weightTextField() const { return m_weightTextField; }
+    QLineEdit* heightTextField() const { return m_heightTextField; }
+    QLineEdit* weightTextField() const { return m_weightTextField; }
     QLabel* heightUnitLabel() const { return m_heightUnitLabel; }
     QLabel* weightUnitLabel() const { return m_weightUnitLabel; }
     OVWarningLabel* warningLabel() const { return m_warningLabel; }
@@ -106,7 +107,9 @@ private:
     void userNamesEdited();
     // Stores the names when both are given; true when one changed.
     bool storeUserNames();
-    void storeNumber(OVNumberField* field, const QString& key);
+    // Stores what the field shows when the user changed it; an empty field removes the value.
+    void storeNumber(QLineEdit* field, const QString& key);
+    static void showNumber(QLineEdit* field, std::optional<float> value);
     void updateFieldsDependingOnSelectedUser();
     void setFieldsEnabled(bool enabled);
     // The current user's data changed: the main window may have to refresh.
@@ -131,8 +134,8 @@ private:
     QLineEdit* m_lastNameTextField = nullptr;
     QDateEdit* m_birthdayPicker = nullptr;
     QComboBox* m_genderPopup = nullptr;
-    OVNumberField* m_heightTextField = nullptr;
-    OVNumberField* m_weightTextField = nullptr;
+    QLineEdit* m_heightTextField = nullptr;
+    QLineEdit* m_weightTextField = nullptr;
     QLabel* m_heightUnitLabel = nullptr;
     QLabel* m_weightUnitLabel = nullptr;
     OVWarningLabel* m_warningLabel = nullptr;

@@ -1,6 +1,5 @@
 #include "PreferencesFixture.h"
 
-#include "journal/ui/OVNumberField.h"
 #include "model/OVNutrientUserGoals.h"
 #include "model/OVSettings.h"
 #include "model/OVUser.h"
@@ -8,6 +7,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "preferences/OVKeyChainManager.h"
+#include "preferences/ui/OVChangePasswordController.h"
 #include "preferences/ui/OVChoosePasswordSheet.h"
 #include "preferences/ui/OVPasswordSheet.h"
 #include "preferences/ui/OVPreferences.h"
@@ -17,11 +17,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -40,9 +42,11 @@ protected:
         FAIL() << "the users list lacks user " << user->userId();
     }
 
-    static void type(OVNumberField* field, double value)
+    static void type(QLineEdit* field, const QString& text)
     {
-        field->setValue(value);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
         emit field->editingFinished();
     }
 
@@ -116,8 +120,8 @@ TEST_F(UserPreferencesModuleTest, StoresInchesAndPoundsAsCentimetresAndKilograms
     EXPECT_EQ(module.heightUnitLabel()->text(), "in");
     EXPECT_EQ(module.weightUnitLabel()->text(), "lbs");
 
-    type(module.heightTextField(), 70);
-    type(module.weightTextField(), 154);
+    type(module.heightTextField(), "70");
+    type(module.weightTextField(), "154");
     select(module, other);
     ASSERT_TRUE(m_administrator->height());
     EXPECT_NEAR(*m_administrator->height(), 177.8, 0.001);
@@ -158,12 +162,16 @@ TEST_F(UserPreferencesModuleTest, SwitchingUsersNeverCarriesOneUsersDataIntoAnot
     OVUserPreferencesModule& module = showUsers();
     unlockChoosingPassword();
     select(module, other);
-    EXPECT_EQ(module.heightTextField()->value(), 0) << "an empty field for a user without a height";
-    EXPECT_EQ(module.weightTextField()->value(), 0);
+    EXPECT_EQ(module.heightTextField()->text(), "") << "an empty field for a user without a height";
+    EXPECT_EQ(module.weightTextField()->text(), "");
     select(module, m_administrator);
     select(module, other);
     EXPECT_FALSE(other->height());
     EXPECT_FALSE(other->weightGoal());
+    select(module, m_administrator);
+    type(module.heightTextField(), "");
+    EXPECT_FALSE(m_administrator->height()) << "an emptied field removes the value";
+    select(module, other);
 
     // An emptied last name is never stored, and the warning shows while it is empty.
     module.lastNameTextField()->setText(QString());
@@ -279,6 +287,38 @@ TEST_F(UserPreferencesModuleTest, AnEmptyChosenPasswordIsRefusedAndTheNextDispla
     unlockChoosingPassword(QStringLiteral("eins"));
     showUsers();
     EXPECT_TRUE(module.isLocked()) << "every display engages the lock";
+}
+
+TEST_F(UserPreferencesModuleTest, TheChangePasswordSheetStaysOpenUntilEveryRuleHolds)
+{
+    OVUserPreferencesModule& module = showUsers();
+    unlockChoosingPassword(QStringLiteral("geheim"));
+    ASSERT_TRUE(module.changePasswordButton()->isEnabled());
+    module.changePasswordButton()->click();
+    OVChangePasswordController* sheet = module.changePasswordController();
+    ASSERT_NE(sheet->window(), nullptr);
+    ASSERT_TRUE(sheet->window()->isVisible());
+    EXPECT_EQ(sheet->window()->parentWidget(), preferences().window());
+
+    const auto submit = [sheet](const char* oldPassword, const char* newPassword, const char* confirmation) {
+        sheet->oldPasswordText()->setText(QString::fromUtf8(oldPassword));
+        sheet->newPasswordText()->setText(QString::fromUtf8(newPassword));
+        sheet->confirmedPasswordText()->setText(QString::fromUtf8(confirmation));
+        sheet->okButton()->click();
+    };
+    submit("falsch", "neu", "neu");
+    EXPECT_FALSE(sheet->incorrectPasswordLabel()->isHidden());
+    EXPECT_TRUE(sheet->window()->isVisible());
+    submit("geheim", "", "");
+    EXPECT_TRUE(sheet->incorrectPasswordLabel()->isHidden());
+    EXPECT_FALSE(sheet->warningLabel()->isHidden()) << "an empty new password is refused";
+    submit("geheim", "neu", "neü");
+    EXPECT_FALSE(sheet->passwordsDontMatchLabel()->isHidden());
+    EXPECT_EQ(OVKeyChainManager::getOrvellaPassword(), QStringLiteral("geheim"));
+
+    submit("geheim", "neü", "neü");
+    EXPECT_FALSE(sheet->window()->isVisible());
+    EXPECT_EQ(OVKeyChainManager::getOrvellaPassword(), QStringLiteral("neü"));
 }
 
 TEST_F(UserPreferencesModuleTest, WithoutASecretServiceTheLockStaysClosedAndSaysWhy)
