@@ -21,8 +21,6 @@
 
 namespace {
 
-QPointer<OVPreferences> s_shared;
-
 QPropertyAnimation* fade(QWidget* view, qreal from, qreal to, QObject* parent)
 {
     auto* effect = new QGraphicsOpacityEffect(view);
@@ -43,17 +41,11 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVGeneralPreferencesModule>());
     addPreferenceModule(std::make_unique<OVUserPreferencesModule>(environment.context, environment.userManager));
     addPreferenceModule(std::make_unique<OVDimensionsPreferencesModule>());
-    s_shared = this;
 }
 
 OVPreferences::~OVPreferences()
 {
     delete m_window;
-}
-
-OVPreferences* OVPreferences::sharedPreferences()
-{
-    return s_shared;
 }
 
 void OVPreferences::addPreferenceModule(std::unique_ptr<OVPreferencesModule> module)

@@ -41,9 +41,6 @@ public:
     explicit OVPreferences(Environment environment, QObject* parent = nullptr);
     ~OVPreferences() override;
 
-    // The preferences of the running application (the one made last and still alive); null when there are none.
-    static OVPreferences* sharedPreferences();
-
     // Brings the window to the front with the module of the selected toolbar item, the general module at first.
     void showPreferencesPanel();
     void hidePreferencesPanel();

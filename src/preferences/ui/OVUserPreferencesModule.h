@@ -127,7 +127,6 @@ private:
     OVUserManager* m_userManager;
     OVAdministratorLock m_lock;
     store::ObjectHandle m_selectedUser;
-    bool m_loading = false;
 
     QListWidget* m_usersTableView = nullptr;
     QLineEdit* m_firstNameTextField = nullptr;
