@@ -659,6 +659,9 @@ void OVUserPreferencesModule::passwordPanelOK()
         alert.informativeText = text("Please_Try_Again");
         alert.buttons = {ControlTitle::localized(QStringLiteral("OK"))};
         Presenter::shared().runModalAlert(alert);
+        // Ready for the next try.
+        m_passwordPanel->passwordTextField()->selectAll();
+        m_passwordPanel->passwordTextField()->setFocus();
         break;
     }
     }
