@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
+#include "preferences/OVUserImportController.h"
 #include "preferences/OVUserRights.h"
 #include "preferences/ui/OVChangePasswordController.h"
 #include "preferences/ui/OVChoosePasswordSheet.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -137,9 +140,17 @@ QWidget* OVUserPreferencesModule::makeUsersColumn(QWidget* view)
     connect(m_addUserButton, &QPushButton::clicked, this, &OVUserPreferencesModule::insertNewUser);
     m_removeUserButton = iconButton("list-remove", "OV_RemoveUser", column);
     connect(m_removeUserButton, &QPushButton::clicked, this, &OVUserPreferencesModule::deleteUser);
+    m_exportUserButton = iconButton("document-save-as", "OV_ExportUser", column);
+    connect(m_exportUserButton, &QPushButton::clicked, this,
+            [this] { openFilePanel(true, [this](const QString& path) { exportSelectedUser(path); }); });
+    m_importUserButton = iconButton("document-open", "OV_ImportUser", column);
+    connect(m_importUserButton, &QPushButton::clicked, this,
+            [this] { openFilePanel(false, [this](const QString& path) { importUserFile(path); }); });
     buttons->addWidget(m_addUserButton);
     buttons->addWidget(m_removeUserButton);
     buttons->addStretch();
+    buttons->addWidget(m_exportUserButton);
+    buttons->addWidget(m_importUserButton);
     layout->addLayout(buttons);
     return column;
 }
@@ -575,6 +586,50 @@ void OVUserPreferencesModule::confirmationEnded(int button, qint64 userId)
     reloadUsers();
 }
 
+void OVUserPreferencesModule::openFilePanel(bool saving, const std::function<void(const QString&)>& chosen)
+{
+    auto* panel = new QFileDialog(m_usersTableView->window(), text(saving ? "OV_ExportUser" : "OV_ImportUser"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    panel->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    panel->setNameFilter(text("OV_UserDataFiles"));
+    panel->setDefaultSuffix(QStringLiteral("json"));
+    if (saving && selectedUser())
+        panel->selectFile(selectedUser()->completeName() + QStringLiteral(".json"));
+    connect(panel, &QFileDialog::fileSelected, this, chosen);
+    panel->open();
+}
+
+void OVUserPreferencesModule::exportSelectedUser(const QString& filePath)
+{
+    OVUser* user = selectedUser();
+    if (!user)
+        return;
+    saveChanges();
+    Error error;
+    if (!OVUserImportController::exportUserData(user, filePath, &error))
+        Presenter::shared().presentError(error, m_usersTableView->window());
+}
+
+void OVUserPreferencesModule::importUserFile(const QString& filePath)
+{
+    QFile file(filePath);
+    Error error;
+    OVUser* user = nullptr;
+    if (file.open(QIODevice::ReadOnly))
+        user = OVUserImportController::importUserData(file.readAll(), m_context, &error);
+    else
+        error = Error(OVUserImportController::errorDomain, OVUserImportController::fileFormatNotValidCode,
+                      Format::string(text("OV_UserImport_ReadFailed"), {filePath, file.errorString()}));
+    if (!user) {
+        Presenter::shared().presentError(error, m_usersTableView->window());
+        return;
+    }
+    saveChanges();
+    reloadUsers();
+    setSelectedUser(user);
+}
+
 void OVUserPreferencesModule::commitChanges()
 {
     NotificationCenter::defaultCenter().postNotification(userDataChangedNotification);
@@ -597,6 +652,9 @@ void OVUserPreferencesModule::updateFieldsDependingOnSelectedUser()
     const OVUserRights rights = OVUserRights::forUsers(admin, own, m_lock.engaged());
     m_removeUserButton->setEnabled(rights.removeEnabled);
     m_addUserButton->setEnabled(rights.addEnabled);
+    // Who may change a user's data may take it along; a new user comes in only where one may be added.
+    m_exportUserButton->setEnabled(rights.fieldsEnabled && selectedUser());
+    m_importUserButton->setEnabled(rights.addEnabled);
     m_changePasswordButton->setVisible(rights.changePasswordVisible);
     m_changePasswordButton->setEnabled(rights.changePasswordEnabled);
     setFieldsEnabled(rights.fieldsEnabled && selectedUser());

@@ -4,6 +4,7 @@
 #include "preferences/OVAdministratorLock.h"
 #include "preferences/ui/OVPreferencesModule.h"
 
+#include <functional>
 #include <optional>
 
 class OVChangePasswordController;
@@ -60,6 +61,10 @@ public:
     void saveChanges();
     // The lock button was clicked (it has toggled already).
     void openUnlockPanel();
+    // Writes the selected user's journal to a data file; a failure is presented.
+    void exportSelectedUser(const QString& filePath);
+    // Reads a data file into a new user, who is selected; a refused file is presented and changes nothing.
+    void importUserFile(const QString& filePath);
 
     QListWidget* usersTableView() const { return m_usersTableView; }
     QLineEdit* firstNameTextField() const { return m_firstNameTextField; }
@@ -74,6 +79,8 @@ public:
     QTableWidget* goalsTableView() const { return m_goalsTableView; }
     QPushButton* addUserButton() const { return m_addUserButton; }
     QPushButton* removeUserButton() const { return m_removeUserButton; }
+    QPushButton* exportUserButton() const { return m_exportUserButton; }
+    QPushButton* importUserButton() const { return m_importUserButton; }
     QPushButton* changePasswordButton() const { return m_changePasswordButton; }
     QPushButton* restoreDefaultsButton() const { return m_restoreDefaultsButton; }
     QPushButton* commitChangesButton() const { return m_commitChangesButton; }
@@ -115,6 +122,8 @@ private:
     // The current user's data changed: the main window may have to refresh.
     void noteChangeOf(OVUser* user);
     void confirmationEnded(int button, qint64 userId);
+    // A window-modal file panel on the preferences window that hands the chosen file to `chosen`.
+    void openFilePanel(bool saving, const std::function<void(const QString&)>& chosen);
 
     void passwordPanelOK();
     void passwordPanelCancel();
@@ -141,6 +150,8 @@ private:
     QTableWidget* m_goalsTableView = nullptr;
     QPushButton* m_addUserButton = nullptr;
     QPushButton* m_removeUserButton = nullptr;
+    QPushButton* m_exportUserButton = nullptr;
+    QPushButton* m_importUserButton = nullptr;
     QPushButton* m_changePasswordButton = nullptr;
     QPushButton* m_restoreDefaultsButton = nullptr;
     QPushButton* m_commitChangesButton = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "preferences/OVKeyChainManager.h"
+#include "preferences/OVUserImportController.h"
 #include "preferences/ui/OVChangePasswordController.h"
 #include "preferences/ui/OVChoosePasswordSheet.h"
 #include "preferences/ui/OVPasswordSheet.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -319,6 +321,39 @@ TEST_F(UserPreferencesModuleTest, TheChangePasswordSheetStaysOpenUntilEveryRuleH
     submit("geheim", "neü", "neü");
     EXPECT_FALSE(sheet->window()->isVisible());
     EXPECT_EQ(OVKeyChainManager::getOrvellaPassword(), QStringLiteral("neü"));
+}
+
+TEST_F(UserPreferencesModuleTest, TakesAJournalAlongAndBringsItInAsANewUser)
+{
+    OVUser* other = addUser(QStringLiteral("Erika"), QStringLiteral("Muster"));
+    save();
+    OVUserPreferencesModule& module = showUsers();
+    EXPECT_FALSE(module.importUserButton()->isEnabled()) << "locked";
+    EXPECT_FALSE(module.exportUserButton()->isEnabled());
+    unlockChoosingPassword();
+    select(module, other);
+    ASSERT_TRUE(module.exportUserButton()->isEnabled());
+    ASSERT_TRUE(module.importUserButton()->isEnabled());
+    const QString path = m_root.filePath("erika.json");
+    module.exportSelectedUser(path);
+    ASSERT_TRUE(QFile::exists(path));
+
+    module.importUserFile(path);
+    EXPECT_TRUE(m_presenter.errors().isEmpty());
+    EXPECT_EQ(OVUserManager::numberOfUsersInContext(m_context), 3);
+    ASSERT_NE(module.selectedUser(), nullptr);
+    EXPECT_NE(module.selectedUser(), other);
+    EXPECT_EQ(module.selectedUser()->completeName(), "Erika Muster");
+    EXPECT_EQ(module.usersTableView()->count(), 3);
+
+    QFile damaged(m_root.filePath("damaged.json"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"user\": {");
+    damaged.close();
+    module.importUserFile(damaged.fileName());
+    ASSERT_EQ(m_presenter.errors().size(), 1);
+    EXPECT_EQ(m_presenter.errors().first().code(), OVUserImportController::fileFormatNotValidCode);
+    EXPECT_EQ(OVUserManager::numberOfUsersInContext(m_context), 3);
 }
 
 TEST_F(UserPreferencesModuleTest, WithoutASecretServiceTheLockStaysClosedAndSaysWhy)
