@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QFileDialog>
@@ -594,6 +595,7 @@ void OVUserPreferencesModule::openFilePanel(bool saving, const std::function<voi
     panel->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     panel->setNameFilter(text("OV_UserDataFiles"));
     panel->setDefaultSuffix(QStringLiteral("json"));
+    panel->setDirectory(QDir::homePath());
     if (saving && selectedUser())
         panel->selectFile(selectedUser()->completeName() + QStringLiteral(".json"));
     connect(panel, &QFileDialog::fileSelected, this, chosen);
