@@ -19,13 +19,13 @@ function(orvella_test name folder)
   target_link_libraries(${name} PRIVATE orvella_widget_test_main ${ARG_LINKS})
 endfunction()
 
-# orvella_widget_free_test(<name> <folder below tests/> [GUI] WHOLE <libraries>): a test program of widget-free
-# libraries, run with a QCoreApplication, or with a QGuiApplication on the offscreen platform when GUI is given.
-# Every object of those libraries is linked in, referenced or not, and Qt Widgets is not, so a widget used anywhere
-# in them fails this program's link.
+# orvella_widget_free_test(<name> <folder below tests/> [GUI] WHOLE <libraries> [SOURCES <more sources>]): a test
+# program of widget-free libraries, run with a QCoreApplication, or with a QGuiApplication on the offscreen platform
+# when GUI is given. Every object of those libraries is linked in, referenced or not, and Qt Widgets is not, so a
+# widget used anywhere in them fails this program's link.
 function(orvella_widget_free_test name folder)
-  cmake_parse_arguments(ARG "GUI" "" "WHOLE" ${ARGN})
-  orvella_test_program(${name} ${folder})
+  cmake_parse_arguments(ARG "GUI" "" "WHOLE;SOURCES" ${ARGN})
+  orvella_test_program(${name} ${folder} ${ARG_SOURCES})
   orvella_forbid_widgets(${name} "${ARG_WHOLE}")
   set(archives)
   foreach(library IN LISTS ARG_WHOLE)

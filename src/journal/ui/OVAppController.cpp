@@ -65,6 +65,8 @@
 #include "platform/store/UndoManager.h"
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
+#include "preferences/ui/OVPreferences.h"
+#include "preferences/ui/OVUserPreferencesModule.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
 #include "reports/OVDeduzovoDayAnalyzer.h"
@@ -118,6 +120,7 @@ OVAppController::~OVAppController()
     }
     m_preferenceObserver.reset();
     m_hub.reset();
+    m_preferences.reset();
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
@@ -262,6 +265,7 @@ void OVAppController::loadMainWindow()
     connectFoodFiles();
     addExportAction();
     addNutrientSearch();
+    addPreferencesMenuItem();
     m_reportView = new OVReportBarChartView;
     m_mainWindow->setReportView(m_reportView);
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
@@ -730,8 +734,23 @@ void OVAppController::userDataImportAlertEnded(int button)
         importUserFromOwnCard();
         return;
     }
-    // The preferences window, where the user would enter the details, is not there yet.
+    showPreferences(true);
     defaults().setValue(addressBookUserImportedKey, true);
+}
+
+void OVAppController::addPreferencesMenuItem()
+{
+    m_mainMenu->addPreferencesItem([this] { showPreferences(); });
+}
+
+void OVAppController::showPreferences(bool forFirstUser)
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<OVPreferences>(
+            OVPreferences::Environment{.context = managedObjectContext(), .userManager = m_userManager.get()});
+    if (forFirstUser)
+        m_preferences->selectPreferenceModule(m_preferences->module<OVUserPreferencesModule>());
+    m_preferences->showPreferencesPanel();
 }
 
 void OVAppController::importUserFromOwnCard()

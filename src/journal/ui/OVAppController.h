@@ -46,6 +46,7 @@ class OVMainWindow;
 class OVMeal;
 class OVNutrientInspector;
 class OVReportBarChartView;
+class OVPreferences;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
@@ -124,6 +125,11 @@ public:
     // Null while saving is stopped.
     QTimer* periodicSaveTimer() const { return m_periodicSaveTimer.get(); }
     OVProgressController& progressController() { return m_progressController; }
+    // Null until first shown.
+    OVPreferences* preferences() const { return m_preferences.get(); }
+    // Brings the preferences window to the front; when the application opens it for the first user's details,
+    // on the users module.
+    void showPreferences(bool forFirstUser = false);
 
     OVUser* currentUser() const;
     void setCurrentUser(OVUser* user);
@@ -302,6 +308,7 @@ private:
     // Closing the main window runs the quit routine; false when the user cancels.
     bool mainWindowShouldClose();
     void userDataImportAlertEnded(int button);
+    void addPreferencesMenuItem();
     void importUserFromOwnCard();
     // No own card: says so, and which setting names the card's file.
     void tellWhereTheOwnCardIsLookedFor();
@@ -336,6 +343,7 @@ private:
     std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
     std::unique_ptr<OVDietPrinter> m_dietPrinter;
+    std::unique_ptr<OVPreferences> m_preferences;
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;

@@ -86,6 +86,15 @@ void OVMainMenu::addEditMenu(QMainWindow& window)
     connect(editMenu, &QMenu::aboutToHide, this, &OVMainMenu::enableUndoKeys);
 }
 
+QAction* OVMainMenu::addPreferencesItem(const std::function<void()>& showPreferences)
+{
+    m_editMenu->addSeparator();
+    QAction* preferences = addAction(m_editMenu, "MainMenu_Preferences", "preferences-system", showPreferences);
+    preferences->setShortcuts(keysFor(QKeySequence::Preferences, {QKeySequence(Qt::CTRL | Qt::Key_Comma)}));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    return preferences;
+}
+
 void OVMainMenu::addHelpMenu(QMainWindow& window)
 {
     QMenu* helpMenu = addMenu(window, "Help");

@@ -53,6 +53,8 @@ public:
     QAction* quitAction() const { return m_quitAction; }
     // Other parts of the window add their editing actions here; the menu tells them when it opens.
     QMenu* editMenu() const { return m_editMenu; }
+    // "Preferences…" (Ctrl+,) at the end of the Edit menu, where desktop applications keep it.
+    QAction* addPreferencesItem(const std::function<void()>& showPreferences);
 
 private:
     void addFileMenu(QMainWindow& window);

@@ -16,11 +16,13 @@ void AppFixture::SetUp()
     ASSERT_TRUE(m_root.isValid());
     UserDefaults::setStandardUserDefaultsFile(defaultsFile());
     m_presenterScope = std::make_unique<PresenterScope>(m_presenter);
+    m_previousCredentials = CredentialStore::install(&m_credentials);
 }
 
 void AppFixture::TearDown()
 {
     end();
+    CredentialStore::install(m_previousCredentials);
     m_presenterScope.reset();
 }
 

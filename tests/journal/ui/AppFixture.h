@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/ui/OVAppController.h"
+#include "support/InMemoryCredentialStore.h"
 #include "support/PresenterScope.h"
 #include "support/ScriptedPresenter.h"
 
@@ -19,7 +20,7 @@ class ObjectContext;
 }
 
 // The application on a store in a temporary folder, with the user defaults in a file of that folder, a scripted
-// presenter, and the small US food files of the fixtures for a store without foods.
+// presenter, passwords in memory, and the small US food files of the fixtures for a store without foods.
 class AppFixture : public testing::Test
 {
 protected:
@@ -47,6 +48,9 @@ protected:
 
     QTemporaryDir m_root;
     ScriptedPresenter m_presenter;
+    // The administrator password of the users module, never the system's keyring.
+    InMemoryCredentialStore m_credentials;
+    CredentialStore* m_previousCredentials = nullptr;
     std::unique_ptr<PresenterScope> m_presenterScope;
     std::unique_ptr<OVAppController> m_controller;
 };

@@ -27,4 +27,16 @@ dbus-run-session -- sh -c '
     else
         gnome-keyring-daemon --start --components=secrets >/dev/null 2>"$XDG_RUNTIME_DIR/keyring.log"
     fi
+    # On a busy machine the daemon may take its name on the bus only after it returned.
+    tries=0
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 100 ]; then
+            echo "the secret service did not appear on the session bus" >&2
+            cat "$XDG_RUNTIME_DIR/keyring.log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
     exec "$0" --gtest_filter="$1"' "$1" "$filter"
