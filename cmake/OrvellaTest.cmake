@@ -19,17 +19,18 @@ function(orvella_test name folder)
   target_link_libraries(${name} PRIVATE orvella_widget_test_main ${ARG_LINKS})
 endfunction()
 
-# orvella_widget_free_test(<name> <folder below tests/> WHOLE <libraries>): a test program of widget-free
-# libraries, run with a QCoreApplication. Every object of those libraries is linked in, referenced or not, and Qt
-# Widgets is not, so a widget used anywhere in them fails this program's link.
+# orvella_widget_free_test(<name> <folder below tests/> WHOLE <libraries> [LINKS <more libraries>]
+# [SOURCES <more sources>]): a test program of widget-free libraries, run with a QCoreApplication. Every object of
+# those libraries is linked in, referenced or not, and Qt Widgets is not, so a widget used anywhere in them fails
+# this program's link.
 function(orvella_widget_free_test name folder)
-  cmake_parse_arguments(ARG "" "" "WHOLE" ${ARGN})
-  orvella_test_program(${name} ${folder})
-  orvella_forbid_widgets(${name} "${ARG_WHOLE}")
+  cmake_parse_arguments(ARG "" "" "WHOLE;LINKS;SOURCES" ${ARGN})
+  orvella_test_program(${name} ${folder} ${ARG_SOURCES})
+  orvella_forbid_widgets(${name} "${ARG_WHOLE};${ARG_LINKS}")
   set(archives)
   foreach(library IN LISTS ARG_WHOLE)
     list(APPEND archives $<TARGET_FILE:${library}>)
   endforeach()
   target_link_options(${name} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
-  target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE})
+  target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE} ${ARG_LINKS})
 endfunction()

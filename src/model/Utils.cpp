@@ -1,6 +1,10 @@
 #include "model/Utils.h"
 
+#include "model/OVSettings.h"
+#include "model/OVStoreStack.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NumberParsing.h"
+#include "platform/services/HardwareAddress.h"
 
 #include <QUuid>
 
@@ -27,4 +31,20 @@ QString Utils::getEntityIdString(const QVariant& number)
     const double value =
         number.typeId() == QMetaType::QString ? NumberParsing::leadingDouble(number.toString()) : number.toDouble();
     return QString::number(static_cast<qint64>(std::llround(value)));
+}
+
+QString Utils::getInstallationCode()
+{
+    if (const std::optional<QString> code = OVSettings::getString(installationCodeKey))
+        return *code;
+    const QString code = stringWithUUID();
+    OVSettings::putString(installationCodeKey, code, OVStoreStack::shared().managedObjectContext());
+    return code;
+}
+
+QString Utils::getMACAddr()
+{
+    const QString address = HardwareAddress::primaryAddress();
+    Log::debug(lcModel, QStringLiteral("MAC address: %1").arg(address.isNull() ? QStringLiteral("(null)") : address));
+    return address;
 }
