@@ -5,8 +5,11 @@
 #include "support/QtPrinters.h"
 #include "sync/OVSyncServiceConfiguration.h"
 #include "sync/OVSyncServiceError.h"
+#include "sync/OVSyncServiceReachability.h"
 
 #include <gtest/gtest.h>
+
+#include <QTcpServer>
 
 namespace {
 
@@ -50,6 +53,19 @@ TEST_F(SyncServiceConfigurationTest, AKeyMustBeSixteenUtf8Bytes)
     EXPECT_EQ(error.code(), OVSyncServiceError::BadPasswordKeyCode);
     defaults().setValue(keySetting, "0123456789ABCDEF");
     EXPECT_EQ(OVSyncServiceConfiguration().passwordKey(), QByteArray("0123456789ABCDEF"));
+}
+
+TEST_F(SyncServiceConfigurationTest, TheServiceIsReachableWhileItsHostTakesConnections)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString service = OVSyncServiceConfiguration::serviceName;
+    defaults().setValue(ServiceConfiguration::overrideKey(service),
+                        QStringLiteral("http://127.0.0.1:%1/svc").arg(server.serverPort()));
+    defaults().setValue(ServiceConfiguration::overrideKey(service, "OrvellaSyncServiceDomain"), "127.0.0.1");
+    EXPECT_TRUE(OVSyncServiceReachability::isInternetAvail());
+    server.close();
+    EXPECT_FALSE(OVSyncServiceReachability::isInternetAvail());
 }
 
 } // namespace
