@@ -3,6 +3,7 @@
 #include "model/Change.h"
 #include "model/OVAccountPreference.h"
 #include "model/OVConsumedFood.h"
+#include "model/OVEntityTypeMapper.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
 #include "sync/ChangeHandler.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-enum EntityType
-{
-    PreferenceType = 2,
-    ConsumedFoodType = 14,
-};
+using enum OVEntityTypeMapper::EntityTypeCode;
 
 template <typename Record> Record* loadRecord(const Change& change)
 {

@@ -6,6 +6,7 @@
 #include "model/OVActivityType.h"
 #include "model/OVBodyData.h"
 #include "model/OVConsumedFood.h"
+#include "model/OVEntityTypeMapper.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVFoodPortionSerializer.h"
@@ -20,18 +21,7 @@
 
 namespace {
 
-enum EntityType
-{
-    UserType = 1,
-    PreferenceType = 2,
-    ActivityTypeType = 4,
-    ActivityType = 5,
-    BodyDataType = 6,
-    MealType = 7,
-    FoodType = 8,
-    FoodPortionType = 10,
-    ConsumedFoodType = 14,
-};
+using enum OVEntityTypeMapper::EntityTypeCode;
 
 std::optional<qint64> integerField(const QVariantMap& form, const QString& key)
 {

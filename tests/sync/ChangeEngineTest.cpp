@@ -5,6 +5,7 @@
 #include "model/OVActivityType.h"
 #include "model/OVBodyData.h"
 #include "model/OVConsumedFood.h"
+#include "model/OVEntityTypeMapper.h"
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
@@ -22,19 +23,7 @@
 
 namespace {
 
-enum EntityType
-{
-    UserType = 1,
-    PreferenceType = 2,
-    ActivityTypeType = 4,
-    ActivityType = 5,
-    BodyDataType = 6,
-    MealType = 7,
-    FoodType = 8,
-    NutrientValuesType = 9,
-    FoodPortionType = 10,
-    ConsumedFoodType = 14,
-};
+using enum OVEntityTypeMapper::EntityTypeCode;
 
 // One pull of every kind, in the pull's order: a new food with a portion, a second portion of it, an activity type,
 // a custom meal, a preference, a user, and that user's body data, activity and consumed food.
