@@ -19,22 +19,22 @@ function(orvella_test name folder)
   target_link_libraries(${name} PRIVATE orvella_widget_test_main ${ARG_LINKS})
 endfunction()
 
-# orvella_widget_free_test(<name> <folder below tests/> [GUI] WHOLE <libraries> [SOURCES <more sources>]): a test
-# program of widget-free libraries, run with a QCoreApplication, or with a QGuiApplication on the offscreen platform
-# when GUI is given. Every object of those libraries is linked in, referenced or not, and Qt Widgets is not, so a
-# widget used anywhere in them fails this program's link.
+# orvella_widget_free_test(<name> <folder below tests/> [GUI] WHOLE <libraries> [LINKS <more libraries>]
+# [SOURCES <more sources>]): a test program of widget-free libraries, run with a QCoreApplication, or with a
+# QGuiApplication on the offscreen platform when GUI is given. Every object of those libraries is linked in,
+# referenced or not, and Qt Widgets is not, so a widget used anywhere in them fails this program's link.
 function(orvella_widget_free_test name folder)
-  cmake_parse_arguments(ARG "GUI" "" "WHOLE;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "WHOLE;LINKS;SOURCES" ${ARGN})
   orvella_test_program(${name} ${folder} ${ARG_SOURCES})
-  orvella_forbid_widgets(${name} "${ARG_WHOLE}")
+  orvella_forbid_widgets(${name} "${ARG_WHOLE};${ARG_LINKS}")
   set(archives)
   foreach(library IN LISTS ARG_WHOLE)
     list(APPEND archives $<TARGET_FILE:${library}>)
   endforeach()
   target_link_options(${name} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
   if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE orvella_gui_test_main ${ARG_WHOLE})
+    target_link_libraries(${name} PRIVATE orvella_gui_test_main ${ARG_WHOLE} ${ARG_LINKS})
   else()
-    target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE})
+    target_link_libraries(${name} PRIVATE orvella_core_test_main ${ARG_WHOLE} ${ARG_LINKS})
   endif()
 endfunction()

@@ -24,16 +24,16 @@ OVEntityTypeMapper& OVEntityTypeMapper::sharedEntityTypeMapper()
 OVEntityTypeMapper::OVEntityTypeMapper()
 {
     const QList<EntityKind> kinds = {
-        {1, QStringLiteral("User"), QStringLiteral("id")},
-        {2, QStringLiteral("OVAccountPreference"), QStringLiteral("key")},
-        {4, QStringLiteral("ActivityType"), QStringLiteral("id")},
-        {5, QStringLiteral("Activity"), QStringLiteral("orvellaId")},
-        {6, QStringLiteral("BodyData"), QStringLiteral("orvellaId")},
-        {7, QStringLiteral("Meal"), QStringLiteral("sequenceNumber")},
-        {8, QStringLiteral("Food"), QStringLiteral("foodCode")},
-        {9, QStringLiteral("NutrientValues"), QStringLiteral("food.foodCode")},
-        {10, QStringLiteral("FoodPortion"), QStringLiteral("foodPortionDescription.portionCode")},
-        {14, QStringLiteral("ConsumedFood"), QStringLiteral("orvellaId")},
+        {UserType, QStringLiteral("User"), QStringLiteral("id")},
+        {PreferenceType, QStringLiteral("OVAccountPreference"), QStringLiteral("key")},
+        {ActivityTypeType, QStringLiteral("ActivityType"), QStringLiteral("id")},
+        {ActivityType, QStringLiteral("Activity"), QStringLiteral("orvellaId")},
+        {BodyDataType, QStringLiteral("BodyData"), QStringLiteral("orvellaId")},
+        {MealType, QStringLiteral("Meal"), QStringLiteral("sequenceNumber")},
+        {FoodType, QStringLiteral("Food"), QStringLiteral("foodCode")},
+        {NutrientValuesType, QStringLiteral("NutrientValues"), QStringLiteral("food.foodCode")},
+        {FoodPortionType, QStringLiteral("FoodPortion"), QStringLiteral("foodPortionDescription.portionCode")},
+        {ConsumedFoodType, QStringLiteral("ConsumedFood"), QStringLiteral("orvellaId")},
     };
     for (const EntityKind& kind : kinds) {
         m_entityTypeDictionary.insert(kind.name, kind.code);

@@ -18,6 +18,21 @@ class ManagedObject;
 class OVEntityTypeMapper
 {
 public:
+    // The entity type codes.
+    enum EntityTypeCode
+    {
+        UserType = 1,
+        PreferenceType = 2,
+        ActivityTypeType = 4,
+        ActivityType = 5,
+        BodyDataType = 6,
+        MealType = 7,
+        FoodType = 8,
+        NutrientValuesType = 9,
+        FoodPortionType = 10,
+        ConsumedFoodType = 14,
+    };
+
     static OVEntityTypeMapper& sharedEntityTypeMapper();
 
     OVEntityTypeMapper();

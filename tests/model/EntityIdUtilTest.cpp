@@ -64,19 +64,18 @@ struct UrlEncodeCase
 class UrlEncodeTest : public testing::TestWithParam<UrlEncodeCase>
 {};
 
-TEST_P(UrlEncodeTest, EscapesFourCharactersOnly)
+TEST_P(UrlEncodeTest, EscapesFiveCharactersOnly)
 {
     EXPECT_EQ(Utils::urlencode(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UrlEncodeTest,
-                         testing::Values(UrlEncodeCase{"PercentFirst", "%26&", "%2526%26"},
-                                         UrlEncodeCase{"SlashAndQuestionMark", "a/b?", "a%2Fb%3F"},
-                                         UrlEncodeCase{"OthersStay", "Käse = 1 + 2 #", "Käse = 1 + 2 #"},
-                                         UrlEncodeCase{"Empty", "", ""}),
-                         [](const testing::TestParamInfo<UrlEncodeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UrlEncodeTest,
+    testing::Values(UrlEncodeCase{"PercentFirst", "%26&", "%2526%26"},
+                    UrlEncodeCase{"SlashAndQuestionMark", "a/b?", "a%2Fb%3F"},
+                    UrlEncodeCase{"PlusThatADecoderWouldTakeForASpace", "a+b@example.org", "a%2Bb@example.org"},
+                    UrlEncodeCase{"OthersStay", "Käse = 1 * 2 #", "Käse = 1 * 2 #"}, UrlEncodeCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<UrlEncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(EntityIdStringTest, NumbersBecomeDigitsWithoutFractionOrGrouping)
 {

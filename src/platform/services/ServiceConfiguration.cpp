@@ -47,6 +47,11 @@ QString ServiceConfiguration::overrideKey(const QString& serviceName)
     return QStringLiteral("OVServiceURL_") + serviceName;
 }
 
+QString ServiceConfiguration::overrideKey(const QString& serviceName, const QString& key)
+{
+    return QStringLiteral("OVService_%1_%2").arg(serviceName, key);
+}
+
 QUrl ServiceConfiguration::baseUrl(const QString& serviceName) const
 {
     const QString overridden = m_defaults.stringForKey(overrideKey(serviceName));
@@ -58,4 +63,13 @@ QUrl ServiceConfiguration::baseUrl(const QString& serviceName) const
 QString ServiceConfiguration::host(const QString& serviceName) const
 {
     return baseUrl(serviceName).host();
+}
+
+QString ServiceConfiguration::value(const QString& serviceName, const QString& key) const
+{
+    const QVariant overridden = m_defaults.objectForKey(overrideKey(serviceName, key));
+    if (overridden.isValid())
+        return overridden.toString();
+    const QJsonValue configured = m_services.value(serviceName).toObject().value(key);
+    return configured.isString() ? configured.toString() : QString();
 }

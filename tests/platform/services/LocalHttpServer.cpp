@@ -27,13 +27,19 @@ QUrl LocalHttpServer::url(const QString& target) const
 void LocalHttpServer::record(const httplib::Request& request)
 {
     const std::lock_guard lock(m_mutex);
-    m_lastRequest = {request.method, request.target, request.body, request.headers};
+    m_requests.push_back({request.method, request.target, request.body, request.headers});
 }
 
 LocalHttpServer::Request LocalHttpServer::lastRequest() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_lastRequest;
+    return m_requests.empty() ? Request() : m_requests.back();
+}
+
+std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 void LocalHttpServer::waitForShutdown()

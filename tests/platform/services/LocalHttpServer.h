@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A real HTTP server on 127.0.0.1 with an ephemeral port, serving on its own thread for one test.
 class LocalHttpServer
@@ -28,9 +29,10 @@ public:
 
     QUrl url(const QString& target) const;
     // Handlers call record() with their request (the body is read only once a handler is chosen);
-    // lastRequest() gives the latest one recorded.
+    // lastRequest() gives the latest one recorded, requests() all of them in order.
     void record(const httplib::Request& request);
     Request lastRequest() const;
+    std::vector<Request> requests() const;
     // For a handler that must never answer: returns only when the server shuts down.
     void waitForShutdown();
 
@@ -41,5 +43,5 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_shutdown;
     bool m_shuttingDown = false;
-    Request m_lastRequest;
+    std::vector<Request> m_requests;
 };

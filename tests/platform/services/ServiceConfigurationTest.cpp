@@ -41,6 +41,21 @@ TEST_F(ServiceConfigurationTest, TheUserDefaultsOverrideTheConfiguredAddress)
     EXPECT_EQ(configuration.host("OrvellaSyncService"), "sync.example.org");
 }
 
+TEST_F(ServiceConfigurationTest, NamedValuesComeFromTheFileUnlessTheDefaultsOverrideThem)
+{
+    const ServiceConfiguration configuration(
+        writeConfiguration(R"({"OrvellaSyncService": {"AccountService": "account", "Port": 8080}})"), m_defaults);
+    EXPECT_EQ(configuration.value("OrvellaSyncService", "AccountService"), "account");
+    // Only texts are values.
+    EXPECT_TRUE(configuration.value("OrvellaSyncService", "Port").isNull());
+    EXPECT_TRUE(configuration.value("ScaleService", "AccountService").isNull());
+
+    const QString key = ServiceConfiguration::overrideKey("OrvellaSyncService", "AccountService");
+    EXPECT_EQ(key, "OVService_OrvellaSyncService_AccountService");
+    m_defaults.setValue(key, "accounts/v2");
+    EXPECT_EQ(configuration.value("OrvellaSyncService", "AccountService"), "accounts/v2");
+}
+
 TEST_F(ServiceConfigurationTest, UnknownServicesAndBrokenFilesGiveNoAddress)
 {
     const ServiceConfiguration configured(writeConfiguration(R"({"ScaleService": {"baseURL": "http://a.example/"}})"),

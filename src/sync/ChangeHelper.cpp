@@ -1,0 +1,6 @@
+#include "sync/ChangeHelper.h"
+
+ChangeHelper::~ChangeHelper() = default;
+
+void ChangeHelper::handleChange(const Change&) const
+{}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "sync/ChangeHelper.h"
+
+// Nothing follows a received deletion.
+class EntityDeletedChangeHelper : public ChangeHelper
+{};
