@@ -65,6 +65,7 @@
 #include "platform/store/UndoManager.h"
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/SegmentedChoice.h"
 #include "preferences/ui/OVPreferences.h"
 #include "preferences/ui/OVUserPreferencesModule.h"
 #include "reports/OVActivitiesAnalyzer.h"
@@ -81,9 +82,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -267,7 +270,7 @@ void OVAppController::loadMainWindow()
     addNutrientSearch();
     addPreferencesMenuItem();
     m_reportView = new OVReportBarChartView;
-    m_mainWindow->setReportView(m_reportView);
+    m_mainWindow->setReportView(makeReportContent());
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
     m_reportView->setDelegate({.currentEnergyGoalValue = [this] { return currentEnergyGoalValue(); },
                                .setReportUpdateAllowed = [this](bool allowed) { setReportUpdateAllowed(allowed); },
@@ -284,7 +287,7 @@ void OVAppController::loadMainWindow()
         connect(&managedObjectContext()->undoManager(), done, this, &OVAppController::updateReport);
     connect(m_mainWindow->daySelectionControl(), &OVDaySelectionControl::segmentClicked, this,
             &OVAppController::selectDay);
-    connect(m_mainWindow->modeControl(), &OVModeControl::modeClicked, this, &OVAppController::setSelectedModeIndex);
+    connect(m_mainWindow->modeControl(), &OVModeControl::segmentClicked, this, &OVAppController::setSelectedModeIndex);
     connect(m_mainWindow->mainContentView(), &OVMainContentView::emptyAreaClicked, m_journal.get(),
             &OVJournalController::deselectAll);
     connectNutrientInspector();
@@ -1083,7 +1086,7 @@ void OVAppController::showDiet()
     if (m_mainWindow->contentView() == m_mainWindow->mainContentView())
         return;
     m_mainWindow->setContentView(m_mainWindow->mainContentView());
-    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::DietMode);
+    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::DietMode);
     updateNutrientDescriptionsBindings();
 }
 
@@ -1094,7 +1097,7 @@ void OVAppController::showReport()
         return;
     closeAddFoodsHelpBubble();
     m_mainWindow->setContentView(m_mainWindow->reportView());
-    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::ReportMode);
+    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::ReportMode);
     updateReport();
 }
 
@@ -1105,7 +1108,7 @@ void OVAppController::showWeightReport()
         return;
     closeAddFoodsHelpBubble();
     m_mainWindow->setContentView(m_mainWindow->mainContentViewForWeight());
-    m_mainWindow->modeControl()->setSelectedMode(OVModeControl::WeightReportMode);
+    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::WeightReportMode);
 }
 
 void OVAppController::updateNutrientDescriptionsBindings()
@@ -1142,7 +1145,28 @@ void OVAppController::selectMealWithIndex(int index)
 void OVAppController::setSelectedReportModeIndex(int index)
 {
     m_selectedReportModeIndex = index;
+    m_reportPeriodControl->setSelectedSegment(index);
     updateReport();
+}
+
+QWidget* OVAppController::makeReportContent()
+{
+    m_reportPeriodControl =
+        new SegmentedChoice({localized("Day"), localized("Week"), localized("4 Weeks"), localized("Year")});
+    connect(m_reportPeriodControl, &SegmentedChoice::segmentClicked, this,
+            &OVAppController::setSelectedReportModeIndex);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->setContentsMargins(0, 6, 0, 6);
+    periodRow->addStretch();
+    periodRow->addWidget(m_reportPeriodControl);
+    periodRow->addStretch();
+    layout->addLayout(periodRow);
+    layout->addWidget(m_reportView, 1);
+    return content;
 }
 
 void OVAppController::updateReport()

@@ -46,6 +46,7 @@ class OVMainWindow;
 class OVMeal;
 class OVNutrientInspector;
 class OVReportBarChartView;
+class SegmentedChoice;
 class OVPreferences;
 class OVRulerView;
 class OVUser;
@@ -263,6 +264,7 @@ public:
     // The report period: 0 day, 1 week, 2 four weeks, 3 year. Setting one reloads the report.
     int selectedReportModeIndex() const { return m_selectedReportModeIndex; }
     void setSelectedReportModeIndex(int index);
+    SegmentedChoice* reportPeriodControl() const { return m_reportPeriodControl; }
     // The weight report's period: 0 week, 1 four weeks, 2 year.
     int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
     void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
@@ -320,6 +322,8 @@ private:
     void addExportAction();
     void connectFoodFiles();
     void addNutrientSearch();
+    // The report page below the choice of its period.
+    QWidget* makeReportContent();
     // One confirmation at a time: the next file is asked for once the question before has been answered.
     void openFilesOneAfterAnother(const QStringList& paths);
     void foodImportConfirmationEnded(int button, const QString& path);
@@ -362,7 +366,8 @@ private:
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;
-    OVReportBarChartView* m_reportView = nullptr; // owned by the main window
+    OVReportBarChartView* m_reportView = nullptr;     // owned by the main window
+    SegmentedChoice* m_reportPeriodControl = nullptr; // owned by the main window
     OVDeduzovoAnalyzer* m_currentDeduzovoAnalyzer = nullptr;
     bool m_reportUpdateAllowed = true;
     bool m_terminationApproved = false;

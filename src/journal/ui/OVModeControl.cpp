@@ -1,35 +1,15 @@
 #include "journal/ui/OVModeControl.h"
 
-#include "platform/ui/ControlTitle.h"
+#include "platform/foundation/StringTable.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QToolButton>
+#include <QAbstractButton>
 
 OVModeControl::OVModeControl(QWidget* parent)
-    : QWidget(parent)
-    , m_segments(new QButtonGroup(this))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    static const char* const titleKeys[ModeCount] = {"OV_Mode_Diet", "OV_Mode_Report", "OV_Mode_WeightReport"};
-    for (int mode = 0; mode < ModeCount; ++mode) {
-        auto* button = new QToolButton(this);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setText(ControlTitle::localized(QString::fromLatin1(titleKeys[mode])));
-        m_segments->addButton(button, mode);
-        layout->addWidget(button);
-    }
-    m_segments->button(DietMode)->setChecked(true);
-    connect(m_segments, &QButtonGroup::idClicked, this, &OVModeControl::modeClicked);
-}
-
-QAbstractButton* OVModeControl::segment(int mode) const
-{
-    return m_segments->button(mode);
-}
+    : SegmentedChoice({StringTable::localizedString(QStringLiteral("OV_Mode_Diet")),
+                       StringTable::localizedString(QStringLiteral("OV_Mode_Report")),
+                       StringTable::localizedString(QStringLiteral("OV_Mode_WeightReport"))},
+                      parent)
+{}
 
 void OVModeControl::setModeAvailable(int mode, bool available)
 {
@@ -43,12 +23,6 @@ void OVModeControl::setModeAvailable(int mode, bool available)
 bool OVModeControl::isModeAvailable(int mode) const
 {
     return mode >= 0 && mode < ModeCount && m_available[mode];
-}
-
-void OVModeControl::setSelectedMode(int mode)
-{
-    if (QAbstractButton* button = segment(mode))
-        button->setChecked(true);
 }
 
 void OVModeControl::updateVisibility()

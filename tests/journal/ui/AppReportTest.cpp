@@ -9,6 +9,7 @@
 #include "model/OVUser.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/UndoManager.h"
+#include "platform/ui/SegmentedChoice.h"
 #include "reports/OVDeduzovoMonthAnalyzer.h"
 #include "reports/OVDeduzovoWeekAnalyzer.h"
 #include "reports/OVDeduzovoYearAnalyzer.h"
@@ -16,6 +17,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProgressBar>
@@ -71,6 +74,20 @@ TEST_F(AppReportTest, ThePeriodChosenIsShownOnThePage)
     ASSERT_EQ(page().data().size(), 7);
     EXPECT_DOUBLE_EQ(page().data().at(2).value("consumedEnergy"), 100);
     EXPECT_DOUBLE_EQ(m_controller->currentDeduzovoAnalyzer()->totalNutrientDayAverages().value("consumedEnergy"), 100);
+}
+
+TEST_F(AppReportTest, ThePeriodControlChoosesThePeriodAndFollowsTheReport)
+{
+    SegmentedChoice* periods = m_controller->reportPeriodControl();
+    ASSERT_TRUE(periods->isVisibleTo(m_controller->mainWindow()));
+    QTest::mouseClick(periods->segment(3), Qt::LeftButton);
+    EXPECT_EQ(m_controller->selectedReportModeIndex(), 3);
+    EXPECT_EQ(page().title(), "Year");
+    ASSERT_TRUE(waitForTheYear());
+
+    m_controller->setSelectedReportModeIndex(1); // as a click on a bar of the four weeks does
+    EXPECT_TRUE(periods->segment(1)->isChecked());
+    EXPECT_EQ(page().title(), "Week");
 }
 
 TEST_F(AppReportTest, OutsideTheReportModeOnlyTheIndexIsKept)
