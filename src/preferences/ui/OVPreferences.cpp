@@ -129,6 +129,11 @@ void OVPreferences::loadWindow()
     m_toolbar->setIconSize(QSize(32, 32));
     m_toolbar->toggleViewAction()->setEnabled(false);
     m_window->setContextMenuPolicy(Qt::NoContextMenu);
+    // Closing asks the modules first, as the close button does.
+    auto* closeWindow = new QAction(m_window);
+    closeWindow->setShortcuts(QKeySequence::Close);
+    connect(closeWindow, &QAction::triggered, m_window, &QWidget::close);
+    m_window->addAction(closeWindow);
     m_toolbarItems = new QActionGroup(m_window);
     m_toolbarItems->setExclusive(true);
     for (std::size_t index = 0; index < m_modules.size(); ++index) {

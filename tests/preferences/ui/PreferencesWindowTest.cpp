@@ -73,6 +73,15 @@ TEST_F(PreferencesWindowTest, OpensOnTheGeneralModuleAndKeepsTheTopLeftCornerWhe
         << "the view faded out left the window";
 }
 
+TEST_F(PreferencesWindowTest, CtrlWClosesTheWindow)
+{
+    OVPreferences& window = preferences();
+    window.showPreferencesPanel();
+    waitForTheCrossFade();
+    QTest::keySequence(window.window(), QKeySequence::Close);
+    EXPECT_FALSE(window.window()->isVisible());
+}
+
 TEST_F(PreferencesWindowTest, ReopeningShowsTheSameModuleAgainAndRefreshesIt)
 {
     OVPreferences& window = preferences();
