@@ -1,5 +1,8 @@
 #include "preferences/ui/OVUserPreferencesModule.h"
 
+#include "platform/store/ObjectContext.h"
+#include "platform/store/UndoManager.h"
+
 #include "model/OVDailyIntakeGoals.h"
 #include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
@@ -263,7 +266,17 @@ void OVUserPreferencesModule::awakeFromNib()
             &OVUserPreferencesModule::updateFieldsDependingOnSelectedUser);
     NotificationCenter::defaultCenter().addObserver(OVUser::userListChangedNotification, this,
                                                     [this](const Notification&) { reloadUsers(); });
+    // Undo and redo in the main window change the users behind the open module's back.
+    for (const auto done : {&store::UndoManager::didUndo, &store::UndoManager::didRedo})
+        connect(&m_context->undoManager(), done, this, &OVUserPreferencesModule::showStoredUsers);
     m_lock.prepare();
+}
+
+void OVUserPreferencesModule::showStoredUsers()
+{
+    reloadUsers();
+    updateFields();
+    updateFieldsDependingOnSelectedUser();
 }
 
 void OVUserPreferencesModule::willBeDisplayed()

@@ -101,6 +101,8 @@ private:
     void awakeFromNib();
 
     void reloadUsers();
+    // The list and the fields as the store holds them now.
+    void showStoredUsers();
     void usersSelectionChanged();
     void updateFields();
     void initUserNameFields();

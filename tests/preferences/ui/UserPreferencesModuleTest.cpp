@@ -6,6 +6,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/UndoManager.h"
 #include "preferences/OVKeyChainManager.h"
 #include "preferences/OVUserImportController.h"
 #include "preferences/ui/OVChangePasswordController.h"
@@ -154,6 +156,22 @@ TEST_F(UserPreferencesModuleTest, LookingAtAUserInTheOtherUnitChangesNothing)
     preferences().window()->close();
     EXPECT_DOUBLE_EQ(*m_administrator->height(), 180.0);
     EXPECT_DOUBLE_EQ(*m_administrator->weightGoal(), 72.5);
+}
+
+TEST_F(UserPreferencesModuleTest, UndoAndRedoElsewhereShowInTheOpenModule)
+{
+    OVUserPreferencesModule& module = showUsers();
+    store::UndoManager& undo = m_context->undoManager();
+    undo.removeAllActions();
+    undo.beginUndoGrouping();
+    m_administrator->setFirstName(QStringLiteral("Renamed"));
+    undo.endUndoGrouping();
+    const QString stored = m_administrator->firstName();
+    undo.undo();
+    ASSERT_NE(m_administrator->firstName(), stored);
+    EXPECT_EQ(module.firstNameTextField()->text(), m_administrator->firstName());
+    undo.redo();
+    EXPECT_EQ(module.firstNameTextField()->text(), "Renamed");
 }
 
 TEST_F(UserPreferencesModuleTest, SwitchingUsersNeverCarriesOneUsersDataIntoAnother)
