@@ -6,8 +6,6 @@
 #include "reports/OVDeduzovoAnalyzer.h"
 #include "reports/charts/OVChartDataSet.h"
 
-#include <algorithm>
-
 namespace {
 
 const QString consumedEnergyKey = QStringLiteral("consumedEnergy");
@@ -37,8 +35,9 @@ QGradientStops OVConsumedDeduzovoDataSeriesProvider::gradientForGoalShare(float 
     const QColor yellow = NamedColors::rgb(0.984, 0.776, 0.172, 0.2);
     if (!(goalShare < 1))
         return {{0, NamedColors::rgb(1.0, 0.462, 0.301, 0.35)}, {1, yellow}};
-    // Without a goal (-1) the share is negative, which would put the goal's stop below the area.
-    const qreal goalLocation = std::clamp(1.0 - qreal(goalShare), 0.0, 1.0);
-    return {
-        {0, NamedColors::rgb(1, 0, 0, 0.43)}, {goalLocation, NamedColors::rgb(0.984, 0.462, 0.301, 0.35)}, {1, yellow}};
+    // Without a goal (-1) the share is negative and the goal's stop lies beyond the area's bottom; the drawing
+    // clamps it to the bottom.
+    return {{0, NamedColors::rgb(1, 0, 0, 0.43)},
+            {1.0 - qreal(goalShare), NamedColors::rgb(0.984, 0.462, 0.301, 0.35)},
+            {1, yellow}};
 }

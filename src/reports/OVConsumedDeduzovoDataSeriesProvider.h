@@ -13,7 +13,7 @@ public:
 
     // The energy of the consumed foods the filter selects divided by the days that have one; 0 without any.
     static float consumedFoodAverageForPredicate(const store::Predicate& predicate);
-    // The area's gradient when the goal stands at `goalShare` of the highest point; a share that is not below 1
-    // (or not a number) fades without red.
+    // The area's gradient when the goal stands at `goalShare` of the highest point: red above the goal's stop at
+    // 1 - goalShare; a share that is not below 1 (or not a number) fades without red.
     static QGradientStops gradientForGoalShare(float goalShare);
 };

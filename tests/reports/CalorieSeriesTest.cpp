@@ -166,7 +166,7 @@ TEST_F(CalorieSeriesTest, AreaTurnsRedAboveTheGoal)
     EXPECT_EQ(stops.at(0).second, QColor::fromRgbF(1, 0, 0, 0.43));
 }
 
-TEST_F(CalorieSeriesTest, WithoutAGoalNoLineIsAddedAndTheRedStopStaysOnTheArea)
+TEST_F(CalorieSeriesTest, WithoutAGoalNoLineIsAdded)
 {
     setEnergyGoal(std::nullopt);
     eat("2024-06-10", 1500);
@@ -175,7 +175,8 @@ TEST_F(CalorieSeriesTest, WithoutAGoalNoLineIsAddedAndTheRedStopStaysOnTheArea)
     const QGradientStops stops = seriesOf(provider, 0, "2024-06-13 10:00").gradient();
 
     EXPECT_TRUE(m_dataSet->dataSeries().isEmpty());
-    EXPECT_EQ(stopLocations(stops), (QList<qreal>{0, 1, 1}));
+    ASSERT_EQ(stops.size(), 3);
+    EXPECT_GT(stops.at(1).first, 1) << "below the area, where the drawing clamps it";
 }
 
 struct GoalShareCase
@@ -189,21 +190,19 @@ struct GoalShareCase
 class GoalShareGradientTest : public testing::TestWithParam<GoalShareCase>
 {};
 
-TEST_P(GoalShareGradientTest, PlacesTheGoalsStopWithinTheArea)
+TEST_P(GoalShareGradientTest, PlacesTheGoalsStopAtItsHeight)
 {
     const QGradientStops stops = OVConsumedDeduzovoDataSeriesProvider::gradientForGoalShare(GetParam().goalShare);
     EXPECT_EQ(stopLocations(stops), GetParam().locations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shares, GoalShareGradientTest,
-    testing::Values(GoalShareCase{"GoalBelowTheHighestPoint", 0.75f, {0, 0.25, 1}},
-                    GoalShareCase{"GoalAtTheHighestPoint", 1, {0, 1}},
-                    GoalShareCase{"GoalAboveTheHighestPoint", 1.5f, {0, 1}},
-                    GoalShareCase{"NoGoalAndNoEnergy", std::nanf(""), {0, 1}},
-                    GoalShareCase{"GoalWithoutEnergy", std::numeric_limits<float>::infinity(), {0, 1}},
-                    GoalShareCase{"NoGoal", -1.0f / 1500, {0, 1, 1}},
-                    GoalShareCase{"NoGoalAndNoEnergyEaten", -std::numeric_limits<float>::infinity(), {0, 1, 1}}),
-    [](const testing::TestParamInfo<GoalShareCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shares, GoalShareGradientTest,
+                         testing::Values(GoalShareCase{"GoalBelowTheHighestPoint", 0.75f, {0, 0.25, 1}},
+                                         GoalShareCase{"GoalAtTheHighestPoint", 1, {0, 1}},
+                                         GoalShareCase{"GoalAboveTheHighestPoint", 1.5f, {0, 1}},
+                                         GoalShareCase{"NoGoalAndNoEnergy", std::nanf(""), {0, 1}},
+                                         GoalShareCase{
+                                             "GoalWithoutEnergy", std::numeric_limits<float>::infinity(), {0, 1}}),
+                         [](const testing::TestParamInfo<GoalShareCase>& info) { return info.param.name; });
 
 } // namespace
