@@ -50,11 +50,10 @@ public:
     QString monthSymbolForDate(const QDateTime& date) const;
     // The consumed key of every nutrient ("consumedEnergy", ...).
     static const QStringList& consumedNutrientKeys();
-    // The filters of a day's and of a range of days' journal records of a user (consumed foods, activities, body
-    // data).
-    // "(consumedOnDay = %@) && (user = %@)" of the date's day and the user.
+    // The user's journal records (consumed foods, activities, body data) of a day, "(consumedOnDay = %@) &&
+    // (user = %@)", and of a range of days.
     static store::Predicate dayFilter(const QDateTime& date, OVUser* user);
-    // The records of the user from the first date's day to the second's.
+    // From the first date's day to the second's.
     static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user);
 
     // The main context, handed over before each reload.
