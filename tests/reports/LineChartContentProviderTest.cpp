@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnergyTicksCase{
                         "MinimumWhoseWholePartIsAMultipleOf500", {{-500.4f}}, {-500, 0, 500, 1000, 1500, 2000, 2500}},
                     EnergyTicksCase{"BelowMinus500", {{-700}}, {-1000, -500, 0, 500, 1000, 1500, 2000, 2500}},
-                    EnergyTicksCase{"NoSeries", {}, {0, 500, 1000, 1500, 2000, 2500}}),
+                    EnergyTicksCase{"NoSeries", {}, {0, 500, 1000, 1500, 2000, 2500}},
+                    EnergyTicksCase{"ValueNotFinite", {{-std::numeric_limits<float>::infinity()}}, {}}),
     [](const testing::TestParamInfo<EnergyTicksCase>& info) { return info.param.name; });
 
 struct YScaleCase
