@@ -4,13 +4,13 @@
 // an image of the report's width at a device pixel ratio of 2. The floor paints the same points as one plain
 // polyline into the same image.
 #include "BenchmarkMain.h"
+#include "GuiApplication.h"
 
 #include "platform/drawing/NamedColors.h"
 #include "reports/charts/OVLineChartRenderer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -191,12 +191,6 @@ void BM_PolylineOfTheSamePoints(benchmark::State& state)
 BENCHMARK(BM_YearOfEnergyChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOfWeightChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineOfTheSamePoints)->Unit(benchmark::kMillisecond);
-
-std::unique_ptr<QCoreApplication> offscreenGuiApplication(int& argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 const BenchmarkProgram program({.ratios = {{"BM_YearOfEnergyChart", "BM_PolylineOfTheSamePoints"},
                                            {"BM_YearOfWeightChart", "BM_PolylineOfTheSamePoints"}},

@@ -50,6 +50,11 @@ public:
     QString monthSymbolForDate(const QDateTime& date) const;
     // The consumed key of every nutrient ("consumedEnergy", ...).
     static const QStringList& consumedNutrientKeys();
+    // The user's journal records (consumed foods, activities, body data) of a day, "(consumedOnDay = %@) &&
+    // (user = %@)", and of a range of days.
+    static store::Predicate dayFilter(const QDateTime& date, OVUser* user);
+    // From the first date's day to the second's.
+    static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user);
 
     // The main context, handed over before each reload.
     store::ObjectContext* managedObjectContext() const { return m_managedObjectContext; }
@@ -137,10 +142,6 @@ protected:
     void notifyOperationFinished(const std::optional<OVNutrientAverages>& result);
 
     static OVUser* currentUser();
-    // "(consumedOnDay = %@) && (user = %@)" of the date's day and the user.
-    static store::Predicate dayFilter(const QDateTime& date, OVUser* user);
-    // The records of the user from the first date's day to the second's.
-    static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user);
     static QString localized(const char* key);
 
 private:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/store/Predicate.h"
+
+#include <QDateTime>
+#include <QList>
+
+class OVUser;
+
+// The parts of a line chart's period around a date, one point each: 0 the 7 days of its week, 1 its week and the
+// three before it, oldest first, 2 the 12 months of its year, January first; any other period has none. Each part
+// has the date a click on its point opens (the day, the last day of the week, the first of the month) and the
+// filter over the user's journal records of the part.
+class OVLineChartPeriods
+{
+public:
+    struct Part
+    {
+        QDateTime date;
+        store::Predicate filter;
+    };
+
+    static QList<Part> partsForMode(int mode, const QDateTime& selectedDate, OVUser* user);
+};
