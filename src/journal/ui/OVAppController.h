@@ -47,6 +47,7 @@ class OVNutrientInspector;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
+class OVWeightController;
 class QMainWindow;
 class QSessionManager;
 class QTimer;
@@ -116,6 +117,8 @@ public:
     // The food editor, which the food actions open.
     OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
+    // The weight sheet; null until the launch built the main window.
+    OVWeightController* weightController() const { return m_weightController.get(); }
     AttachedPopover* addFoodsHelpBubble() const;
     AttachedPopover* mobiqoAdWindow() const;
     // Null while saving is stopped.
@@ -265,6 +268,7 @@ private:
     void openStore() override;
     void setupCurrentUser() override;
     void loadMainWindow() override;
+    void setupUserDefaultWeightComponentPrefs() override;
     // Says along the bottom of the window that the store is damaged, once any context has found it so.
     void showStoreDamage();
     void setFirstWeekday() override;
@@ -318,6 +322,7 @@ private:
     std::unique_ptr<OVMainWindow> m_mainWindow;
     std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
+    std::unique_ptr<OVWeightController> m_weightController;
     std::unique_ptr<OVDietPrinter> m_dietPrinter;
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
