@@ -99,8 +99,12 @@ OVWeightSheet::OVWeightSheet(QWidget* mainWindow)
     timeButtons->addWidget(m_noValueLabel);
     timeButtons->addStretch();
     timeButtons->addWidget(m_expandButton);
-    content->addLayout(timeButtons);
-    content->addWidget(m_extendedView, 0, Qt::AlignHCenter);
+    // The extended part joins the time buttons without spacing: the sheet grows by its height alone.
+    auto* timeAndComposition = new QVBoxLayout;
+    timeAndComposition->setSpacing(0);
+    timeAndComposition->addLayout(timeButtons);
+    timeAndComposition->addWidget(m_extendedView, 0, Qt::AlignHCenter);
+    content->addLayout(timeAndComposition);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(sheetMargin, 0, sheetMargin, 0);
     buttons->addWidget(m_cancelButton);
@@ -118,6 +122,7 @@ void OVWeightSheet::setExtended(bool extended)
 {
     const QPoint topLeft = pos();
     m_extendedView->setVisible(extended);
+    m_contentView->layout()->activate();
     layout()->activate();
     if (isVisible())
         move(topLeft);
