@@ -10,6 +10,7 @@
 #include "journal/ui/OVPieChart.h"
 #include "journal/ui/OVRulerView.h"
 #include "journal/ui/OVTextButton.h"
+#include "journal/ui/OVTimePanelController.h"
 #include "journal/ui/OVWeightDataView.h"
 #include "journal/ui/OVWeightSheet.h"
 #include "model/OVBodyData.h"
@@ -265,6 +266,7 @@ void OVWeightController::updateBMI()
 
 void OVWeightController::hideWeightSheet()
 {
+    OVTimePanelController::sharedTimePanelController().hideTimePanel();
     if (m_sheet)
         m_sheet->done(QDialog::Accepted);
 }
