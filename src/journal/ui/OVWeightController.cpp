@@ -167,7 +167,9 @@ void OVWeightController::loadNib()
     connect(m_sheet->expandButton(), &OVImageButton::clicked, this, &OVWeightController::expandOrColapseSheet);
     connect(m_sheet->okButton(), &QAbstractButton::clicked, this, &OVWeightController::addWeight);
     connect(m_sheet->cancelButton(), &QAbstractButton::clicked, this, &OVWeightController::cancel);
-    connect(m_sheet, &QDialog::rejected, this, &OVWeightController::cancel);
+    // Escape has put the sheet away already.
+    connect(m_sheet, &QDialog::rejected, this,
+            [] { OVTimePanelController::sharedTimePanelController().hideTimePanel(); });
     // Another day of the sheet's week strip becomes the selected date.
     connect(m_sheet->calendarView(), &OVCalendarView::currentDateChanged, this, [this](const QDateTime& date) {
         if (OVDateUtil::getDateStringForDate(date) == selectedDay())

@@ -79,6 +79,8 @@ OVWeightSheet::OVWeightSheet(QWidget* mainWindow)
     m_noValueLabel->setPalette(palette);
     m_extendedView->setObjectName(QStringLiteral("extendedView"));
     m_extendedView->setFixedSize(extendedWidth, extendedHeight);
+    // As wide as the extended part, so that expanding only makes the sheet taller.
+    m_contentView->setMinimumWidth(extendedWidth);
     m_pieChart->setObjectName(QStringLiteral("pieChart"));
     m_pieChart->setGeometry(pieX, (extendedHeight - pieSize) / 2, pieSize, pieSize);
     m_rulerView->setFixedSize(OVRulerView::normalSize());
