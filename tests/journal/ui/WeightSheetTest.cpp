@@ -160,6 +160,21 @@ TEST_F(WeightSheetTest, TheWeekStripMarksTheDaysWithRecordsAndFollowsUndo)
     EXPECT_EQ(stripStateOn(4), OVCalendarWeek::HasData);
 }
 
+TEST_F(WeightSheetTest, TheOpenSheetShowsARecordThatRedoBringsBack)
+{
+    enter(QStringLiteral("2024-03-05"), BodyDataMorningSequenceNumber, 66);
+    QCoreApplication::processEvents();
+    store::UndoManager* undoManager = m_controller->windowWillReturnUndoManager();
+    undoManager->undo();
+    openFromMenu();
+    ASSERT_FALSE(sheet().noValueLabel()->isHidden());
+
+    undoManager->redo();
+    EXPECT_TRUE(sheet().noValueLabel()->isHidden());
+    EXPECT_EQ(sheet().rulerView()->value(), 66);
+    EXPECT_EQ(weight().currentBodyData(), bodyData(QStringLiteral("2024-03-05"), BodyDataMorningSequenceNumber));
+}
+
 TEST_F(WeightSheetTest, ADayChosenInTheStripBecomesTheSelectedDateAndShowsItsRecord)
 {
     enter(QStringLiteral("2024-03-07"), BodyDataMorningSequenceNumber, 77);
