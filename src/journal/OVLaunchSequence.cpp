@@ -6,17 +6,29 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
 {
     using Step = void (OVLaunchSteps::*)();
     static constexpr Step order[] = {
-        &OVLaunchSteps::openStore,          &OVLaunchSteps::setupCurrentUser,
-        &OVLaunchSteps::loadMainWindow,     &OVLaunchSteps::setupUserDefaultWeightComponentPrefs,
-        &OVLaunchSteps::setupUserFirstTime, &OVLaunchSteps::setFirstWeekday,
-        &OVLaunchSteps::makeMainWindowMain, &OVLaunchSteps::importActivityTypes,
-        &OVLaunchSteps::observeOwnState,    &OVLaunchSteps::selectTodayAtLaunch,
-        &OVLaunchSteps::setupMeals,         &OVLaunchSteps::importFoodDatabaseWhenEmpty,
-        &OVLaunchSteps::bindDeduzovoGoal,   &OVLaunchSteps::updateNutrientDescriptionsBindings,
-        &OVLaunchSteps::startSaving,        &OVLaunchSteps::showHelpBubble,
-        &OVLaunchSteps::updateWindowTitle,  &OVLaunchSteps::registerNotifications,
-        &OVLaunchSteps::expandJournal,      &OVLaunchSteps::addObserverForUserDefaults,
-        &OVLaunchSteps::showAdvertisement,  &OVLaunchSteps::forgetLaunchEdits,
+        &OVLaunchSteps::openStore,
+        &OVLaunchSteps::setupCurrentUser,
+        &OVLaunchSteps::loadMainWindow,
+        // The defaults of the weight sheet, before anything reads them.
+        &OVLaunchSteps::setupUserDefaultWeightComponentPrefs,
+        &OVLaunchSteps::setupUserFirstTime,
+        &OVLaunchSteps::setFirstWeekday,
+        &OVLaunchSteps::makeMainWindowMain,
+        &OVLaunchSteps::importActivityTypes,
+        &OVLaunchSteps::observeOwnState,
+        &OVLaunchSteps::selectTodayAtLaunch,
+        &OVLaunchSteps::setupMeals,
+        &OVLaunchSteps::importFoodDatabaseWhenEmpty,
+        &OVLaunchSteps::bindDeduzovoGoal,
+        &OVLaunchSteps::updateNutrientDescriptionsBindings,
+        &OVLaunchSteps::startSaving,
+        &OVLaunchSteps::showHelpBubble,
+        &OVLaunchSteps::updateWindowTitle,
+        &OVLaunchSteps::registerNotifications,
+        &OVLaunchSteps::expandJournal,
+        &OVLaunchSteps::addObserverForUserDefaults,
+        &OVLaunchSteps::showAdvertisement,
+        &OVLaunchSteps::forgetLaunchEdits,
     };
     for (const Step step : order)
         (target.*step)();

@@ -74,17 +74,32 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
 {
     RecordingLaunchSteps recorder;
     OVLaunchSequence::run(recorder);
-    EXPECT_EQ(recorder.steps, QStringList({"openStore",          "setupCurrentUser",
-                                           "loadMainWindow",     "setupUserDefaultWeightComponentPrefs",
-                                           "setupUserFirstTime", "setFirstWeekday",
-                                           "makeMainWindowMain", "importActivityTypes",
-                                           "observeOwnState",    "selectTodayAtLaunch",
-                                           "setupMeals",         "importFoodDatabaseWhenEmpty",
-                                           "bindDeduzovoGoal",   "updateNutrientDescriptionsBindings",
-                                           "startSaving",        "showHelpBubble",
-                                           "updateWindowTitle",  "registerNotifications",
-                                           "expandJournal",      "addObserverForUserDefaults",
-                                           "showAdvertisement",  "forgetLaunchEdits"}));
+    const QStringList launchOrder = {
+        "openStore",
+        "setupCurrentUser",
+        "loadMainWindow",
+        // Before the first-user question.
+        "setupUserDefaultWeightComponentPrefs",
+        "setupUserFirstTime",
+        "setFirstWeekday",
+        "makeMainWindowMain",
+        "importActivityTypes",
+        "observeOwnState",
+        "selectTodayAtLaunch",
+        "setupMeals",
+        "importFoodDatabaseWhenEmpty",
+        "bindDeduzovoGoal",
+        "updateNutrientDescriptionsBindings",
+        "startSaving",
+        "showHelpBubble",
+        "updateWindowTitle",
+        "registerNotifications",
+        "expandJournal",
+        "addObserverForUserDefaults",
+        "showAdvertisement",
+        "forgetLaunchEdits",
+    };
+    EXPECT_EQ(recorder.steps, launchOrder);
 }
 
 OVHelpBubbleView* helpBubbleContent(OVAppController& controller)
