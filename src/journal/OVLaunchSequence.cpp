@@ -9,6 +9,8 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::openStore,
         &OVLaunchSteps::setupCurrentUser,
         &OVLaunchSteps::loadMainWindow,
+        // The defaults of the weight sheet, before anything reads them.
+        &OVLaunchSteps::setupUserDefaultWeightComponentPrefs,
         &OVLaunchSteps::setupUserFirstTime,
         &OVLaunchSteps::setFirstWeekday,
         &OVLaunchSteps::makeMainWindowMain,

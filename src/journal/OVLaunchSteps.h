@@ -14,6 +14,8 @@ public:
     virtual void setupCurrentUser() = 0;
     // Builds the main window with its journal and menus.
     virtual void loadMainWindow() = 0;
+    // Shows the default body components at the first launch.
+    virtual void setupUserDefaultWeightComponentPrefs() = 0;
     // Asks once whether the first user's details come from the user's own card.
     virtual void setupUserFirstTime() = 0;
     virtual void setFirstWeekday() = 0;

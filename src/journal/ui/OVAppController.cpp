@@ -33,6 +33,7 @@
 #include "journal/ui/OVModeControl.h"
 #include "journal/ui/OVRulerView.h"
 #include "journal/ui/OVTextButton.h"
+#include "journal/ui/OVWeightController.h"
 #include "model/OVAccountPreferenceObserver.h"
 #include "model/OVActivityType.h"
 #include "model/OVChangesManager.h"
@@ -124,6 +125,7 @@ OVAppController::~OVAppController()
     m_preferenceObserver.reset();
     m_hub.reset();
     m_preferences.reset();
+    m_weightController.reset();
     m_foodController.reset();
     m_foodList.reset();
     m_mainWindow.reset();
@@ -239,6 +241,13 @@ void OVAppController::loadMainWindow()
         managedObjectContext(), *m_mainWindow, *m_journal, *m_searchDriver, *m_foodsModel,
         [this](const QString& searchString) { setSearchString(searchString); });
     m_foodController = std::make_unique<OVFoodController>(*m_foodList);
+    m_weightController = std::make_unique<OVWeightController>(
+        OVWeightController::Configuration{.context = managedObjectContext(),
+                                          .selectedDate = [this] { return selectedDate(); },
+                                          .setSelectedDate = [this](const QDateTime& date) { setSelectedDate(date); },
+                                          .currentUser = [this] { return currentUser(); },
+                                          .mainWindow = [this] { return mainWindow(); }},
+        defaults());
     connect(m_foodList.get(), &OVFoodListController::foodActionRequested, this, &OVAppController::runFoodAction);
     const auto updateEnergyCharts = [this] {
         updateDeduzovoChartView();
@@ -256,10 +265,12 @@ void OVAppController::loadMainWindow()
                                                 .undoManager = [this] { return windowWillReturnUndoManager(); }});
     m_popovers =
         new OVFirstRunPopovers(*m_mainWindow, defaults(), *m_journal->outlineView(), *m_mainMenu->helpMenuAction());
-    QMenu* viewMenu = m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
-                                                              .selectNextDay = [this] { selectNextDay(); },
-                                                              .selectToday = [this] { selectToday(); },
-                                                              .toggleInspector = [this] { toggleInspector(); }});
+    QMenu* viewMenu =
+        m_mainMenu->addViewMenu(*m_mainWindow, {.selectPreviousDay = [this] { selectPreviousDay(); },
+                                                .selectNextDay = [this] { selectNextDay(); },
+                                                .selectToday = [this] { selectToday(); },
+                                                .toggleInspector = [this] { toggleInspector(); },
+                                                .showWeightSheet = [this] { m_weightController->showWeightSheet(); }});
     m_dateSheet = new OVDateSheet(m_mainWindow.get());
     connect(m_dateSheet->cancelButton(), &QAbstractButton::clicked, this, &OVAppController::hideDateSheet);
     connect(m_dateSheet->todayButton(), &QAbstractButton::clicked, this, &OVAppController::selectToday);
@@ -303,6 +314,11 @@ void OVAppController::loadMainWindow()
     // Once the split view has its height.
     m_activities->applyExpansionDefault();
     m_nutrientInspectorController->restoreVisibility();
+}
+
+void OVAppController::setupUserDefaultWeightComponentPrefs()
+{
+    m_weightController->setupUserDefaultWeightComponentPrefs();
 }
 
 void OVAppController::connectNutrientInspector()

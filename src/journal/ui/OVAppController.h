@@ -51,6 +51,7 @@ class OVPreferences;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
+class OVWeightController;
 class QMainWindow;
 class QSessionManager;
 class QTimer;
@@ -121,6 +122,8 @@ public:
     // The food editor, which the food actions open.
     OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
+    // The weight sheet; null until the launch built the main window.
+    OVWeightController* weightController() const { return m_weightController.get(); }
     AttachedPopover* addFoodsHelpBubble() const;
     AttachedPopover* mobiqoAdWindow() const;
     // Null while saving is stopped.
@@ -290,6 +293,7 @@ private:
     void openStore() override;
     void setupCurrentUser() override;
     void loadMainWindow() override;
+    void setupUserDefaultWeightComponentPrefs() override;
     // Says along the bottom of the window that the store is damaged, once any context has found it so.
     void showStoreDamage();
     void setFirstWeekday() override;
@@ -346,6 +350,7 @@ private:
     std::unique_ptr<OVMainWindow> m_mainWindow;
     std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
+    std::unique_ptr<OVWeightController> m_weightController;
     std::unique_ptr<OVDietPrinter> m_dietPrinter;
     std::unique_ptr<OVPreferences> m_preferences;
     // Owned by the main window.

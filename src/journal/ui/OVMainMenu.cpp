@@ -120,7 +120,16 @@ QMenu* OVMainMenu::addViewMenu(QMainWindow& window, const ViewActions& actions)
     viewMenu->addSeparator();
     addAction(viewMenu, "Nutrient Inspector", "dialog-information", actions.toggleInspector)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    addWeightSheetAction(viewMenu, actions.showWeightSheet);
     return viewMenu;
+}
+
+void OVMainMenu::addWeightSheetAction(QMenu* viewMenu, const std::function<void()>& showWeightSheet)
+{
+    viewMenu->addSeparator();
+    QAction* action = addAction(viewMenu, "Enter Weight…", "orvella-weight", showWeightSheet);
+    action->setObjectName(QStringLiteral("showWeightSheetAction"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
 }
 
 // The open menu shows what there is to undo. The store tells no change of its undo stack, so outside the menu

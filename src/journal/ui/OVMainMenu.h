@@ -13,8 +13,8 @@ namespace store {
 class UndoManager;
 }
 
-// The main window's menu bar: File (Save, Print, Quit), Edit (Undo and Redo), View (the date and the inspector)
-// and Help (the help links). Undo and Redo
+// The main window's menu bar: File (Save, Print, Quit), Edit (Undo and Redo), View (the date, the inspector and
+// the weight sheet) and Help (the help links). Undo and Redo
 // act on the focused text field while it has typing to take back, otherwise on the store's records, wherever the
 // focus is.
 class OVMainMenu : public QObject
@@ -30,13 +30,15 @@ public:
         std::function<store::UndoManager*()> undoManager;
     };
 
-    // The View menu's actions: stepping the selected date by the mode's unit, today, and the inspector panel.
+    // The View menu's actions: stepping the selected date by the mode's unit, today, the inspector panel and the
+    // weight sheet.
     struct ViewActions
     {
         std::function<void()> selectPreviousDay;
         std::function<void()> selectNextDay;
         std::function<void()> selectToday;
         std::function<void()> toggleInspector;
+        std::function<void()> showWeightSheet;
     };
 
     OVMainMenu(QMainWindow& window, Actions actions);
@@ -61,6 +63,8 @@ private:
     void addPrintAction(QMenu* fileMenu);
     void addEditMenu(QMainWindow& window);
     void addHelpMenu(QMainWindow& window);
+    // Enter Weight… opens the weight sheet on the selected day.
+    static void addWeightSheetAction(QMenu* viewMenu, const std::function<void()>& showWeightSheet);
     void showUndoState();
     void enableUndoKeys();
 

@@ -49,6 +49,7 @@ public:
     void openStore() override { steps.append("openStore"); }
     void setupCurrentUser() override { steps.append("setupCurrentUser"); }
     void loadMainWindow() override { steps.append("loadMainWindow"); }
+    void setupUserDefaultWeightComponentPrefs() override { steps.append("setupUserDefaultWeightComponentPrefs"); }
     void setupUserFirstTime() override { steps.append("setupUserFirstTime"); }
     void setFirstWeekday() override { steps.append("setFirstWeekday"); }
     void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
@@ -73,27 +74,32 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
 {
     RecordingLaunchSteps recorder;
     OVLaunchSequence::run(recorder);
-    EXPECT_EQ(recorder.steps, QStringList({"openStore",
-                                           "setupCurrentUser",
-                                           "loadMainWindow",
-                                           "setupUserFirstTime",
-                                           "setFirstWeekday",
-                                           "makeMainWindowMain",
-                                           "importActivityTypes",
-                                           "observeOwnState",
-                                           "selectTodayAtLaunch",
-                                           "setupMeals",
-                                           "importFoodDatabaseWhenEmpty",
-                                           "bindDeduzovoGoal",
-                                           "updateNutrientDescriptionsBindings",
-                                           "startSaving",
-                                           "showHelpBubble",
-                                           "updateWindowTitle",
-                                           "registerNotifications",
-                                           "expandJournal",
-                                           "addObserverForUserDefaults",
-                                           "showAdvertisement",
-                                           "forgetLaunchEdits"}));
+    const QStringList launchOrder = {
+        "openStore",
+        "setupCurrentUser",
+        "loadMainWindow",
+        // Before the first-user question.
+        "setupUserDefaultWeightComponentPrefs",
+        "setupUserFirstTime",
+        "setFirstWeekday",
+        "makeMainWindowMain",
+        "importActivityTypes",
+        "observeOwnState",
+        "selectTodayAtLaunch",
+        "setupMeals",
+        "importFoodDatabaseWhenEmpty",
+        "bindDeduzovoGoal",
+        "updateNutrientDescriptionsBindings",
+        "startSaving",
+        "showHelpBubble",
+        "updateWindowTitle",
+        "registerNotifications",
+        "expandJournal",
+        "addObserverForUserDefaults",
+        "showAdvertisement",
+        "forgetLaunchEdits",
+    };
+    EXPECT_EQ(recorder.steps, launchOrder);
 }
 
 OVHelpBubbleView* helpBubbleContent(OVAppController& controller)

@@ -114,7 +114,7 @@ QAction* viewAction(OVAppController& controller, const QKeySequence& shortcut)
     return nullptr;
 }
 
-TEST_F(AppFixture, TheViewMenuListsTheDateStepsTodayAndTheInspectorWithTheirKeys)
+TEST_F(AppFixture, TheViewMenuListsTheDateStepsTodayTheInspectorAndTheWeightSheetWithTheirKeys)
 {
     OVAppController& controller = launch();
     const QList<QAction*> menus = controller.mainWindow()->menuBar()->actions();
@@ -129,8 +129,8 @@ TEST_F(AppFixture, TheViewMenuListsTheDateStepsTodayAndTheInspectorWithTheirKeys
         if (!item->isSeparator())
             items.append(QAction(item->text()).iconText() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(items, QStringList(
-                         {"Previous Day Alt+Left", "Next Day Alt+Right", "Today Ctrl+T", "Nutrient Inspector Ctrl+I"}));
+    EXPECT_EQ(items, QStringList({"Previous Day Alt+Left", "Next Day Alt+Right", "Today Ctrl+T",
+                                  "Nutrient Inspector Ctrl+I", "Enter Weight… Ctrl+Shift+W"}));
 }
 
 enum class Trigger
