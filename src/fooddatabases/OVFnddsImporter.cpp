@@ -53,9 +53,12 @@ int columnOf(const RBTable& table, const QString& column)
     return index;
 }
 
-QString text(const RBTable::Row& entries, int column)
+// The entry's text (an empty one for the null marker), valid while the row is.
+const QString& text(const RBTable::Row& entries, int column)
 {
-    return entries.at(column).value_or(QString());
+    static const QString none;
+    const RBTable::Entry& entry = entries.at(column);
+    return entry ? *entry : none;
 }
 
 // Units of micrograms ("mcg", "mcg_RAE", "mcg_DFE") are written with the micro sign; others stay as they are.
@@ -255,7 +258,7 @@ bool OVFnddsImporter::checkFoodCodes(const RBTable& table, const QString& fileNa
 {
     const int foodCodeIndex = columnOf(table, foodCodeColumn);
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString foodCode = text(table.entriesForRow(row), foodCodeIndex);
+        const QString& foodCode = text(table.entriesForRow(row), foodCodeIndex);
         if (!known.contains(foodCode)) {
             const QString path = QDir(m_directoryPath).filePath(fileName);
             return OVImportError::fail(error, OVImportError::UnknownFoodCode,
@@ -287,7 +290,7 @@ bool OVFnddsImporter::checkEveryFoodHasNutrientValues(Error* error) const
     const int foodFileCodeIndex = columnOf(foods, foodCodeColumn);
     QStringList without;
     for (int row = 0; row < foods.numberOfRows(); ++row) {
-        const QString foodCode = text(foods.entriesForRow(row), foodFileCodeIndex);
+        const QString& foodCode = text(foods.entriesForRow(row), foodFileCodeIndex);
         if (!foodsWithValues.contains(foodCode))
             without.append(foodCode);
     }
@@ -319,7 +322,7 @@ void OVFnddsImporter::importFoodsAndMainFoodDescriptions()
     const int mainFoodDescriptionIndex = columnOf(table, QStringLiteral("mainFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString foodCode = text(entries, foodCodeIndex);
+        const QString& foodCode = text(entries, foodCodeIndex);
         store::ManagedObject* description = insert(QStringLiteral("MainFoodDescription"));
         description->setPrimitiveValue(QStringLiteral("mainFoodDescription"), text(entries, mainFoodDescriptionIndex));
         auto* food = static_cast<OVFood*>(insert(OVFood::entityName));
@@ -338,7 +341,7 @@ void OVFnddsImporter::importAdditionalFoodDescriptions()
     const int additionalFoodDescriptionIndex = columnOf(table, QStringLiteral("additionalFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString foodCode = text(entries, foodCodeIndex);
+        const QString& foodCode = text(entries, foodCodeIndex);
         OVFood* food = m_foodForFoodCode.value(foodCode);
         if (!food) {
             Log::warning(lcFoodDatabases,
@@ -366,7 +369,7 @@ void OVFnddsImporter::importNutrientDescriptions()
     const int decimalsIndex = columnOf(table, QStringLiteral("decimals"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString code = text(entries, nutrientCodeIndex);
+        const QString& code = text(entries, nutrientCodeIndex);
         if (!keys.contains(code))
             continue;
         store::ManagedObject* description = insert(QStringLiteral("NutrientDescription"));
@@ -387,7 +390,7 @@ void OVFnddsImporter::importFoodPortionDescriptions()
     const int portionDescriptionIndex = columnOf(table, QStringLiteral("portionDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString codeText = text(entries, portionCodeIndex);
+        const QString& codeText = text(entries, portionCodeIndex);
         const qint64 portionCode = NumberParsing::leadingInt64(codeText);
         if (portionCode < lowestPortionCode || portionCode > highestPortionCode)
             continue;
@@ -408,7 +411,7 @@ void OVFnddsImporter::importFoodPortions()
     const int portionWeightIndex = columnOf(table, QStringLiteral("portionWeight"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString portionCode = text(entries, portionCodeIndex);
+        const QString& portionCode = text(entries, portionCodeIndex);
         OVFoodPortionDescription* description = m_foodPortionDescriptionForPortionCode.value(portionCode);
         if (!description) {
             Log::warning(
@@ -416,7 +419,7 @@ void OVFnddsImporter::importFoodPortions()
                 QStringLiteral("food portion with code '%1' has no description and will be skipped.").arg(portionCode));
             continue;
         }
-        const QString weightText = text(entries, portionWeightIndex);
+        const QString& weightText = text(entries, portionWeightIndex);
         const float weight = NumberParsing::leadingFloat(weightText);
         if (weight < 0)
             Log::warning(

@@ -1,5 +1,6 @@
 #include "fooddatabases/RBTable.h"
 
+#include "fooddatabases/RBSharedFieldTexts.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextDecoding.h"
@@ -134,13 +135,14 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error, LastLine
 
     // Only the line feed ends a line: a carriage return before it stays in the line's last field.
     QString lineBuffer;
+    RBSharedFieldTexts sharedTexts(numberOfColumns());
     int lineNumber = 0;
     int imported = 0;
     m_discardedLineCount = 0;
     m_firstDiscardedLines.clear();
     forEachPart(*text, u"\n", [&](QStringView line) {
         bool discarded = false;
-        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer, &discarded);
+        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer, &sharedTexts, &discarded);
         if (discarded)
             noteDiscardedLine(lineNumber);
         if (fields.empty())
@@ -184,14 +186,15 @@ RBTable::Row RBTable::entriesFromString(const QString& line) const
     return fieldsOfLine(line, 0, lineBuffer);
 }
 
-RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded) const
+RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer,
+                                   RBSharedFieldTexts* sharedTexts, bool* discarded) const
 {
     line = withoutTildes(line, lineBuffer);
     if (line.isEmpty())
         return {};
 
     // Fields beyond the column count are only counted: the line is discarded anyway. A field that repeats the one
-    // above it (codes and dates do, row after row) shares that text instead of allocating its own.
+    // above it (codes and dates do, row after row) shares that text without a lookup.
     const qsizetype columnCount = numberOfColumns();
     const Row* above = m_tableContents.empty() ? nullptr : &m_tableContents.back();
     qsizetype fieldCount = 0;
@@ -204,6 +207,8 @@ RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& li
         const Entry* same = above && row.size() < above->size() ? &(*above)[row.size()] : nullptr;
         if (same && same->has_value() && **same == field)
             row.push_back(*same);
+        else if (sharedTexts)
+            row.emplace_back(sharedTexts->textOfField(qsizetype(row.size()), field));
         else
             row.emplace_back(field.toString());
     });

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class RBSharedFieldTexts;
+
 // A small in-memory table of texts with named columns, filled from delimited text files (the food-database
 // sources, the activity types). It knows nothing of foods. Besides reading, it offers one transformation, the
 // pivot, which turns (key, code, value) rows into one row per key with one column per code.
@@ -107,9 +109,11 @@ public:
 private:
     static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
     // `lineNumber` is 1-based, or 0 when the line does not come from a file. `lineBuffer` is scratch space that
-    // the caller may hand in again for the next line. *discarded (when given) tells a line with the wrong number of
-    // fields from one without fields.
-    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded = nullptr) const;
+    // the caller may hand in again for the next line; so are `sharedTexts` (when given), the texts of earlier
+    // fields that a field equal to one of them shares. *discarded (when given) tells a line with the wrong number
+    // of fields from one without fields.
+    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, RBSharedFieldTexts* sharedTexts = nullptr,
+                     bool* discarded = nullptr) const;
     void noteDiscardedLine(int lineNumber);
     void logDiscardedLines(const QString& path) const;
     int indexForExistingColumn(const QString& column) const;
