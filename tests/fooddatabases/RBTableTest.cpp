@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <ostream>
@@ -158,6 +160,39 @@ TEST(RBTableReadingTest, AppendsToTheRowsAlreadyThere)
     EXPECT_TRUE(table.hasNullEntryInRow(0));
     EXPECT_EQ(table.entryInRow(2, QStringLiteral("column0")), QStringLiteral("Müsli"));
     EXPECT_EQ(table.entryInRow(5, QStringLiteral("column2")), QStringLiteral("6"));
+}
+
+// Large enough that a column of distinct texts is no longer remembered while the others still share theirs.
+TEST(RBTableReadingTest, ALongFileGivesEachRowItsOwnFieldsWhetherTheyRepeatOrNot)
+{
+    constexpr int lineCount = 5000;
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.txt"));
+    Rows expected;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int line = 0; line < lineCount; ++line) {
+            const RBTable::Row row{QStringLiteral("name %1").arg(line), QString::number(line % 7),
+                                   line < lineCount / 2 ? QString::number(line % 3) : QStringLiteral("v%1").arg(line),
+                                   QString()};
+            file.write(QStringList{*row[0], *row[1], *row[2], *row[3]}.join(u'^').toUtf8() + '\n');
+            expected.push_back(row);
+        }
+    }
+    RBTable table(QStringLiteral("long"), columnsNamed(4));
+    ASSERT_TRUE(table.importContentsFromFile(path, nullptr));
+    EXPECT_EQ(rowsOf(table), expected);
+
+    // Rows holding equal texts stay apart.
+    table.entriesForRow(7).at(1)->append(u'x');
+    table.replaceEntryInRow(14, QStringLiteral("column2"), QStringLiteral("changed"));
+    EXPECT_EQ(table.entryInRow(7, QStringLiteral("column1")), QStringLiteral("0x"));
+    EXPECT_EQ(table.entryInRow(0, QStringLiteral("column1")), QStringLiteral("0"));
+    EXPECT_EQ(table.entryInRow(21, QStringLiteral("column1")), QStringLiteral("0"));
+    EXPECT_EQ(table.entryInRow(14, QStringLiteral("column2")), QStringLiteral("changed"));
+    EXPECT_EQ(table.entryInRow(2, QStringLiteral("column2")), QStringLiteral("2"));
+    EXPECT_EQ(table.entryInRow(17, QStringLiteral("column2")), QStringLiteral("2"));
 }
 
 struct FailedReadCase
