@@ -73,6 +73,13 @@ QString portionNameFromDescription(const QString& description)
     return description.startsWith(QLatin1String("1 ")) ? description.mid(2) : description;
 }
 
+void refuseFile(const Error& reason, Error* error)
+{
+    Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
+    if (error)
+        *error = reason;
+}
+
 } // namespace
 
 const QHash<QString, QString>& OVFnddsImporter::nutrientCodeToNutrientValuesKeyMapping()
@@ -195,9 +202,7 @@ std::optional<RBTable> OVFnddsImporter::readTable(const QString& fileName, const
     // is refused, since that line would be read as if it were whole.
     if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason,
                                       RBTable::LastLine::MustEndWithLineFeed)) {
-        Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
-        if (error)
-            *error = reason;
+        refuseFile(reason, error);
         return std::nullopt;
     }
     return table;
@@ -231,15 +236,22 @@ bool OVFnddsImporter::readFiles(Error* error)
                                error);
     if (!m_foodPortions)
         return false;
-    const std::optional<RBTable> values =
-        readTable(nutrientValuesFile, QStringLiteral("nutrientValues"),
-                  {foodCodeColumn, nutrientCodeColumn, "startDate", "endDate", "nutrientValue"}, error);
-    if (!values)
-        return false;
+    m_nutrientValues = readNutrientValuesByFood(error);
+    return m_nutrientValues.has_value();
+}
+
+std::optional<RBTable> OVFnddsImporter::readNutrientValuesByFood(Error* error) const
+{
+    RBTable values(QStringLiteral("nutrientValues"),
+                   {foodCodeColumn, nutrientCodeColumn, "startDate", "endDate", "nutrientValue"});
+    Error reason;
     // One row per food: codes outside the mapping keep their number as column name and are never read.
-    m_nutrientValues = values->tableByExpandingRowsToColumns(
+    std::optional<RBTable> byFood = values.tableByExpandingRowsOfFileToColumns(
+        QDir(m_directoryPath).filePath(nutrientValuesFile), &reason, RBTable::LastLine::MustEndWithLineFeed,
         nutrientCodeColumn, foodCodeColumn, QStringLiteral("nutrientValue"), nutrientCodeToNutrientValuesKeyMapping());
-    return true;
+    if (!byFood)
+        refuseFile(reason, error);
+    return byFood;
 }
 
 QSet<QString> OVFnddsImporter::foodCodesOfFoodFile() const

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -413,6 +414,65 @@ TEST(RBTablePivotTest, LaterValueForTheSameKeyAndCodeWins)
 
     const RBTable pivoted = source.tableByExpandingRowsToColumns("nutrient", "food", "value", {});
     EXPECT_EQ(rowsOf(pivoted), (Rows{{"f1", "6", "7"}, {"f2", "9", "8"}}));
+}
+
+// A file whose keys come back after other keys, with a later value for a key and code, a line with the wrong
+// number of fields and a line without fields.
+QString writeNutrientValuesFile(const QTemporaryDir& folder)
+{
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("values.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("203;g;f1;5\n204;g;f1;7\n203;g;f2;9\n203;g;f1;6\n205;g;f3\n~~\n205;mg;f2;1.5\n");
+    return path;
+}
+
+TEST(RBTablePivotTest, PivotOfAFileIsThePivotOfTheRowsReadFromIt)
+{
+    QTemporaryDir folder;
+    const QString path = writeNutrientValuesFile(folder);
+    const QHash<QString, QString> mapping{{"204", "fat"}};
+    const auto emptySource = [] {
+        RBTable table(QStringLiteral("nutrientValues"), {"nutrient", "unit", "food", "value"});
+        table.setSeparator(QStringLiteral(";"));
+        return table;
+    };
+
+    RBTable read = emptySource();
+    auto readLog = std::make_unique<LogCapture>();
+    ASSERT_TRUE(read.importContentsFromFile(path, nullptr, RBTable::LastLine::MustEndWithLineFeed));
+    const RBTable expected = read.tableByExpandingRowsToColumns("nutrient", "food", "value", mapping);
+    const QStringList readLines = readLog->lines();
+    readLog.reset();
+
+    RBTable source = emptySource();
+    LogCapture fileLog;
+    Error error;
+    const std::optional<RBTable> pivoted = source.tableByExpandingRowsOfFileToColumns(
+        path, &error, RBTable::LastLine::MustEndWithLineFeed, "nutrient", "food", "value", mapping);
+
+    ASSERT_TRUE(pivoted.has_value()) << error.description().toStdString();
+    EXPECT_EQ(pivoted->name(), expected.name());
+    EXPECT_EQ(pivoted->columns(), (QStringList{"food", "203", "fat", "205"}));
+    EXPECT_EQ(rowsOf(*pivoted), (Rows{{"f1", "6", "7", std::nullopt}, {"f2", "9", std::nullopt, "1.5"}}));
+    EXPECT_EQ(rowsOf(*pivoted), rowsOf(expected));
+    EXPECT_EQ(fileLog.lines(), readLines);
+    EXPECT_EQ(source.numberOfRows(), 0);
+    EXPECT_EQ(source.discardedLineCount(), 1);
+    EXPECT_EQ(source.firstDiscardedLines(), QList<int>{5});
+}
+
+TEST(RBTablePivotTest, PivotOfAFileThatCannotBeReadFails)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("missing.txt"));
+    RBTable source(QStringLiteral("nutrientValues"), {"nutrient", "food", "value"});
+    Error error;
+    EXPECT_FALSE(source.tableByExpandingRowsOfFileToColumns(path, &error, RBTable::LastLine::MayLackLineEnd, "nutrient",
+                                                            "food", "value"));
+    EXPECT_EQ(error.code(), RBTable::FileNotReadable);
+    EXPECT_EQ(error.userInfo().value(QStringLiteral("path")), path);
 }
 
 struct AssertionCase
