@@ -108,7 +108,8 @@ public:
                                           const QHash<QString, QString>& columnNamesMapping = {}) const;
     // The same pivot of the rows that importContentsFromFile() would append from `path`, without keeping those
     // rows (a file of one value per row is long), and without the rows the receiver has. It logs and fails as
-    // importContentsFromFile() does (std::nullopt), and logs as the pivot does; the receiver is not changed.
+    // importContentsFromFile() does (std::nullopt), and logs as the pivot does. The receiver keeps its rows; its
+    // discarded lines are those of this read.
     std::optional<RBTable> tableByExpandingRowsOfFileToColumns(const QString& path, Error* error, LastLine lastLine,
                                                                const QString& codeColumn, const QString& keyColumn,
                                                                const QString& valueColumn,
@@ -116,8 +117,9 @@ public:
 
 private:
     static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
-    // Reads the file's lines as importContentsFromFile() describes, handing each row to `take`; a row shares the
-    // texts of the row above it where they are equal. The discarded lines are noted as there.
+    // Reads the file's lines as importContentsFromFile() describes, handing each row to `take`, which returns the
+    // row whose equal texts the next row shares (or null); `rowAbove` is that row for the first. The discarded
+    // lines are noted as there.
     bool readRows(const QString& path, Error* error, LastLine lastLine, const Row* rowAbove,
                   const std::function<const Row*(Row&&)>& take);
     // `entriesOf(index)` gives the key, code and value entries of each of `count` source rows, valid during the
@@ -128,8 +130,8 @@ private:
     // `lineNumber` is 1-based, or 0 when the line does not come from a file. `lineBuffer` is scratch space that
     // the caller may hand in again for the next line; so are `sharedTexts` (when given), the texts of earlier
     // fields that a field equal to one of them shares. A field equal to the one above it in `rowAbove` (when
-    // given) shares that text. *discarded (when given) tells a line with the wrong number
-    // of fields from one without fields.
+    // given) shares that text. *discarded (when given) tells a line with the wrong number of fields from one
+    // without fields.
     Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, const Row* rowAbove = nullptr,
                      RBSharedFieldTexts* sharedTexts = nullptr, bool* discarded = nullptr) const;
     void noteDiscardedLine(int lineNumber);
