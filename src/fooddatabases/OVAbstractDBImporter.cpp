@@ -94,7 +94,11 @@ OVAbstractDBImporter::readFoodAndValueFiles(const FoodAndValueFiles& files, Erro
     }
     RBTable valueTable(QStringLiteral("nutrientValues"), files.valueFileColumns);
     valueTable.setSeparator(files.separator);
-    if (!readTable(valueTable, files.valueFileName, error))
+    // A header line of the value file ends up as a row whose key names no food.
+    const std::optional<RBTable> valuesByFood = valueTable.tableByExpandingRowsOfFileToColumns(
+        QDir(m_directoryPath).filePath(files.valueFileName), error, RBTable::LastLine::MayLackLineEnd,
+        nutrientCodeColumn, foodCodeColumn, nutrientValueColumn, files.nutrientKeyForCode);
+    if (!valuesByFood)
         return std::nullopt;
 
     FoodEntries foods;
@@ -107,12 +111,9 @@ OVAbstractDBImporter::readFoodAndValueFiles(const FoodAndValueFiles& files, Erro
         foods.append({foodTable.entryInRow(row, nameColumn)->remove(files.characterDeletedFromNames), std::nullopt});
     }
 
-    // A header line of the value file ends up as a row whose key names no food.
-    const RBTable valuesByFood = valueTable.tableByExpandingRowsToColumns(
-        nutrientCodeColumn, foodCodeColumn, nutrientValueColumn, files.nutrientKeyForCode);
     const QList<QString> nutrientKeys = files.nutrientKeyForCode.values();
-    for (int row = 0; row < valuesByFood.numberOfRows(); ++row) {
-        const QString foodCode = *valuesByFood.entryInRow(row, foodCodeColumn);
+    for (int row = 0; row < valuesByFood->numberOfRows(); ++row) {
+        const QString foodCode = *valuesByFood->entryInRow(row, foodCodeColumn);
         const auto food = foodForFoodCode.constFind(foodCode);
         if (food == foodForFoodCode.constEnd()) {
             Log::warning(lcFoodDatabases, QStringLiteral("food not found with code: %1").arg(foodCode));
@@ -120,7 +121,7 @@ OVAbstractDBImporter::readFoodAndValueFiles(const FoodAndValueFiles& files, Erro
         }
         QHash<QString, float> amounts;
         for (const QString& key : nutrientKeys) {
-            if (const RBTable::Entry entry = valuesByFood.entryInRow(row, key); entry)
+            if (const RBTable::Entry entry = valuesByFood->entryInRow(row, key); entry)
                 amounts.insert(key, NumberParsing::leadingFloat(*entry));
         }
         foods[*food].nutrientAmounts = std::move(amounts);

@@ -53,9 +53,12 @@ int columnOf(const RBTable& table, const QString& column)
     return index;
 }
 
-QString text(const RBTable::Row& entries, int column)
+// The entry's text (an empty one for the null marker), valid while the row is.
+const QString& text(const RBTable::Row& entries, int column)
 {
-    return entries.at(column).value_or(QString());
+    static const QString none;
+    const RBTable::Entry& entry = entries.at(column);
+    return entry ? *entry : none;
 }
 
 // Units of micrograms ("mcg", "mcg_RAE", "mcg_DFE") are written with the micro sign; others stay as they are.
@@ -68,6 +71,13 @@ QString unitFromFile(const QString& unit)
 QString portionNameFromDescription(const QString& description)
 {
     return description.startsWith(QLatin1String("1 ")) ? description.mid(2) : description;
+}
+
+void refuseFile(const Error& reason, Error* error)
+{
+    Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
+    if (error)
+        *error = reason;
 }
 
 } // namespace
@@ -192,9 +202,7 @@ std::optional<RBTable> OVFnddsImporter::readTable(const QString& fileName, const
     // is refused, since that line would be read as if it were whole.
     if (!table.importContentsFromFile(QDir(m_directoryPath).filePath(fileName), &reason,
                                       RBTable::LastLine::MustEndWithLineFeed)) {
-        Log::warning(lcFoodDatabases, QStringLiteral("Following Error occured: %1").arg(reason.description()));
-        if (error)
-            *error = reason;
+        refuseFile(reason, error);
         return std::nullopt;
     }
     return table;
@@ -228,15 +236,22 @@ bool OVFnddsImporter::readFiles(Error* error)
                                error);
     if (!m_foodPortions)
         return false;
-    const std::optional<RBTable> values =
-        readTable(nutrientValuesFile, QStringLiteral("nutrientValues"),
-                  {foodCodeColumn, nutrientCodeColumn, "startDate", "endDate", "nutrientValue"}, error);
-    if (!values)
-        return false;
+    m_nutrientValues = readNutrientValuesByFood(error);
+    return m_nutrientValues.has_value();
+}
+
+std::optional<RBTable> OVFnddsImporter::readNutrientValuesByFood(Error* error) const
+{
+    RBTable values(QStringLiteral("nutrientValues"),
+                   {foodCodeColumn, nutrientCodeColumn, "startDate", "endDate", "nutrientValue"});
+    Error reason;
     // One row per food: codes outside the mapping keep their number as column name and are never read.
-    m_nutrientValues = values->tableByExpandingRowsToColumns(
+    std::optional<RBTable> byFood = values.tableByExpandingRowsOfFileToColumns(
+        QDir(m_directoryPath).filePath(nutrientValuesFile), &reason, RBTable::LastLine::MustEndWithLineFeed,
         nutrientCodeColumn, foodCodeColumn, QStringLiteral("nutrientValue"), nutrientCodeToNutrientValuesKeyMapping());
-    return true;
+    if (!byFood)
+        refuseFile(reason, error);
+    return byFood;
 }
 
 QSet<QString> OVFnddsImporter::foodCodesOfFoodFile() const
@@ -255,7 +270,7 @@ bool OVFnddsImporter::checkFoodCodes(const RBTable& table, const QString& fileNa
 {
     const int foodCodeIndex = columnOf(table, foodCodeColumn);
     for (int row = 0; row < table.numberOfRows(); ++row) {
-        const QString foodCode = text(table.entriesForRow(row), foodCodeIndex);
+        const QString& foodCode = text(table.entriesForRow(row), foodCodeIndex);
         if (!known.contains(foodCode)) {
             const QString path = QDir(m_directoryPath).filePath(fileName);
             return OVImportError::fail(error, OVImportError::UnknownFoodCode,
@@ -287,7 +302,7 @@ bool OVFnddsImporter::checkEveryFoodHasNutrientValues(Error* error) const
     const int foodFileCodeIndex = columnOf(foods, foodCodeColumn);
     QStringList without;
     for (int row = 0; row < foods.numberOfRows(); ++row) {
-        const QString foodCode = text(foods.entriesForRow(row), foodFileCodeIndex);
+        const QString& foodCode = text(foods.entriesForRow(row), foodFileCodeIndex);
         if (!foodsWithValues.contains(foodCode))
             without.append(foodCode);
     }
@@ -319,7 +334,7 @@ void OVFnddsImporter::importFoodsAndMainFoodDescriptions()
     const int mainFoodDescriptionIndex = columnOf(table, QStringLiteral("mainFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString foodCode = text(entries, foodCodeIndex);
+        const QString& foodCode = text(entries, foodCodeIndex);
         store::ManagedObject* description = insert(QStringLiteral("MainFoodDescription"));
         description->setPrimitiveValue(QStringLiteral("mainFoodDescription"), text(entries, mainFoodDescriptionIndex));
         auto* food = static_cast<OVFood*>(insert(OVFood::entityName));
@@ -338,7 +353,7 @@ void OVFnddsImporter::importAdditionalFoodDescriptions()
     const int additionalFoodDescriptionIndex = columnOf(table, QStringLiteral("additionalFoodDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString foodCode = text(entries, foodCodeIndex);
+        const QString& foodCode = text(entries, foodCodeIndex);
         OVFood* food = m_foodForFoodCode.value(foodCode);
         if (!food) {
             Log::warning(lcFoodDatabases,
@@ -366,7 +381,7 @@ void OVFnddsImporter::importNutrientDescriptions()
     const int decimalsIndex = columnOf(table, QStringLiteral("decimals"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString code = text(entries, nutrientCodeIndex);
+        const QString& code = text(entries, nutrientCodeIndex);
         if (!keys.contains(code))
             continue;
         store::ManagedObject* description = insert(QStringLiteral("NutrientDescription"));
@@ -387,7 +402,7 @@ void OVFnddsImporter::importFoodPortionDescriptions()
     const int portionDescriptionIndex = columnOf(table, QStringLiteral("portionDescription"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString codeText = text(entries, portionCodeIndex);
+        const QString& codeText = text(entries, portionCodeIndex);
         const qint64 portionCode = NumberParsing::leadingInt64(codeText);
         if (portionCode < lowestPortionCode || portionCode > highestPortionCode)
             continue;
@@ -408,7 +423,7 @@ void OVFnddsImporter::importFoodPortions()
     const int portionWeightIndex = columnOf(table, QStringLiteral("portionWeight"));
     for (int row = 0; row < table.numberOfRows(); ++row) {
         const RBTable::Row& entries = table.entriesForRow(row);
-        const QString portionCode = text(entries, portionCodeIndex);
+        const QString& portionCode = text(entries, portionCodeIndex);
         OVFoodPortionDescription* description = m_foodPortionDescriptionForPortionCode.value(portionCode);
         if (!description) {
             Log::warning(
@@ -416,7 +431,7 @@ void OVFnddsImporter::importFoodPortions()
                 QStringLiteral("food portion with code '%1' has no description and will be skipped.").arg(portionCode));
             continue;
         }
-        const QString weightText = text(entries, portionWeightIndex);
+        const QString& weightText = text(entries, portionWeightIndex);
         const float weight = NumberParsing::leadingFloat(weightText);
         if (weight < 0)
             Log::warning(

@@ -53,6 +53,8 @@ private:
     bool importFnddsFilesFromDirectory(Error* error);
     std::optional<RBTable> readTable(const QString& fileName, const QString& tableName, const QStringList& columns,
                                      Error* error) const;
+    // The nutrient values file as one row per food, with a column per nutrient key.
+    std::optional<RBTable> readNutrientValuesByFood(Error* error) const;
     bool readFiles(Error* error);
     QSet<QString> foodCodesOfFoodFile() const;
     // False with the error when a row of the table names a food code that is not among `known`.

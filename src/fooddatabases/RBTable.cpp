@@ -1,5 +1,6 @@
 #include "fooddatabases/RBTable.h"
 
+#include "fooddatabases/RBSharedFieldTexts.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextDecoding.h"
@@ -28,6 +29,21 @@ const QString& requireText(const RBTable::Entry& entry)
     OV_ASSERT(entry.has_value(), QStringLiteral("Key and code entries must not be null."));
     return *entry;
 }
+
+// One row of a pivot's source: the entries of its key, code and value columns.
+struct PivotedEntries
+{
+    QString key;
+    QString code;
+    RBTable::Entry value;
+};
+
+struct PivotedEntriesView
+{
+    const QString& key;
+    const QString& code;
+    const RBTable::Entry& value;
+};
 
 bool holdsNullMarker(const RBTable::Row& row)
 {
@@ -105,6 +121,16 @@ QHash<QString, int> RBTable::indexForColumnDictionaryFromColumns(const QStringLi
 
 bool RBTable::importContentsFromFile(const QString& path, Error* error, LastLine lastLine)
 {
+    return readRows(path, error, lastLine, m_tableContents.empty() ? nullptr : &m_tableContents.back(),
+                    [this](Row&& row) {
+                        m_tableContents.push_back(std::move(row));
+                        return &m_tableContents.back();
+                    });
+}
+
+bool RBTable::readRows(const QString& path, Error* error, LastLine lastLine, const Row* rowAbove,
+                       const std::function<const Row*(Row&&)>& take)
+{
     Log::info(lcFoodDatabases, QStringLiteral("Importing entries from %1").arg(path));
 
     QFile file(path);
@@ -134,18 +160,19 @@ bool RBTable::importContentsFromFile(const QString& path, Error* error, LastLine
 
     // Only the line feed ends a line: a carriage return before it stays in the line's last field.
     QString lineBuffer;
+    RBSharedFieldTexts sharedTexts(numberOfColumns());
     int lineNumber = 0;
     int imported = 0;
     m_discardedLineCount = 0;
     m_firstDiscardedLines.clear();
     forEachPart(*text, u"\n", [&](QStringView line) {
         bool discarded = false;
-        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer, &discarded);
+        Row fields = fieldsOfLine(line, ++lineNumber, lineBuffer, rowAbove, &sharedTexts, &discarded);
         if (discarded)
             noteDiscardedLine(lineNumber);
         if (fields.empty())
             return;
-        m_tableContents.push_back(std::move(fields));
+        rowAbove = take(std::move(fields));
         ++imported;
     });
 
@@ -184,16 +211,16 @@ RBTable::Row RBTable::entriesFromString(const QString& line) const
     return fieldsOfLine(line, 0, lineBuffer);
 }
 
-RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded) const
+RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, const Row* rowAbove,
+                                   RBSharedFieldTexts* sharedTexts, bool* discarded) const
 {
     line = withoutTildes(line, lineBuffer);
     if (line.isEmpty())
         return {};
 
     // Fields beyond the column count are only counted: the line is discarded anyway. A field that repeats the one
-    // above it (codes and dates do, row after row) shares that text instead of allocating its own.
+    // above it (codes and dates do, row after row) shares that text without a lookup.
     const qsizetype columnCount = numberOfColumns();
-    const Row* above = m_tableContents.empty() ? nullptr : &m_tableContents.back();
     qsizetype fieldCount = 0;
     Row row;
     row.reserve(columnCount);
@@ -201,9 +228,11 @@ RBTable::Row RBTable::fieldsOfLine(QStringView line, int lineNumber, QString& li
         if (++fieldCount > columnCount)
             return;
         // Rows handed out by entriesForRow() may have been resized, so the row above is not trusted to be full.
-        const Entry* same = above && row.size() < above->size() ? &(*above)[row.size()] : nullptr;
+        const Entry* same = rowAbove && row.size() < rowAbove->size() ? &(*rowAbove)[row.size()] : nullptr;
         if (same && same->has_value() && **same == field)
             row.push_back(*same);
+        else if (sharedTexts)
+            row.emplace_back(sharedTexts->textOfField(qsizetype(row.size()), field));
         else
             row.emplace_back(field.toString());
     });
@@ -299,6 +328,42 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
     const int codeIndex = indexForExistingColumn(codeColumn);
     const int keyIndex = indexForExistingColumn(keyColumn);
     const int valueIndex = indexForExistingColumn(valueColumn);
+    const auto entriesOf = [&](qsizetype index) {
+        const Row& row = m_tableContents.at(size_t(index));
+        return PivotedEntriesView{requireText(row.at(keyIndex)), requireText(row.at(codeIndex)), row.at(valueIndex)};
+    };
+    return pivot(keyColumn, numberOfRows(), entriesOf, columnNamesMapping);
+}
+
+std::optional<RBTable> RBTable::tableByExpandingRowsOfFileToColumns(const QString& path, Error* error,
+                                                                    LastLine lastLine, const QString& codeColumn,
+                                                                    const QString& keyColumn,
+                                                                    const QString& valueColumn,
+                                                                    const QHash<QString, QString>& columnNamesMapping)
+{
+    const int codeIndex = indexForExistingColumn(codeColumn);
+    const int keyIndex = indexForExistingColumn(keyColumn);
+    const int valueIndex = indexForExistingColumn(valueColumn);
+    std::vector<PivotedEntries> source;
+    source.reserve(initialRowCapacity);
+    const bool read = readRows(path, error, lastLine, nullptr, [&](Row&& row) -> const Row* {
+        source.push_back(
+            {requireText(row.at(keyIndex)), requireText(row.at(codeIndex)), std::move(row.at(valueIndex))});
+        return nullptr;
+    });
+    if (!read)
+        return std::nullopt;
+    const auto entriesOf = [&source](qsizetype index) {
+        const PivotedEntries& entries = source[size_t(index)];
+        return PivotedEntriesView{entries.key, entries.code, entries.value};
+    };
+    return pivot(keyColumn, qsizetype(source.size()), entriesOf, columnNamesMapping);
+}
+
+template <typename EntriesOf>
+RBTable RBTable::pivot(const QString& keyColumn, qsizetype count, const EntriesOf& entriesOf,
+                       const QHash<QString, QString>& columnNamesMapping) const
+{
     const auto columnNameForCode = [&columnNamesMapping](const QString& code) {
         return columnNamesMapping.value(code, code);
     };
@@ -309,8 +374,8 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
     collected.reserve(initialColumnNameCapacity);
     QHash<QString, int> columnForCode;
     columnForCode.reserve(initialColumnNameCapacity);
-    for (const Row& row : m_tableContents) {
-        const QString& code = requireText(row.at(codeIndex));
+    for (qsizetype index = 0; index < count; ++index) {
+        const QString& code = entriesOf(index).code;
         if (columnForCode.contains(code))
             continue;
         columnForCode.insert(code, -1);
@@ -333,19 +398,18 @@ RBTable RBTable::tableByExpandingRowsToColumns(const QString& codeColumn, const 
     rowForKey.reserve(initialRowCapacity);
     const QString* previousKey = nullptr;
     int previousRow = -1;
-    for (const Row& row : m_tableContents) {
-        const QString& key = requireText(row.at(keyIndex));
-        if (!previousKey || *previousKey != key) {
-            auto found = rowForKey.constFind(key);
+    for (qsizetype index = 0; index < count; ++index) {
+        const PivotedEntriesView entries = entriesOf(index);
+        if (!previousKey || *previousKey != entries.key) {
+            auto found = rowForKey.constFind(entries.key);
             if (found == rowForKey.constEnd()) {
-                found = rowForKey.insert(key, expanded.addRow());
-                expanded.m_tableContents.back().at(expandedKeyIndex) = key;
+                found = rowForKey.insert(entries.key, expanded.addRow());
+                expanded.m_tableContents.back().at(expandedKeyIndex) = entries.key;
             }
-            previousKey = &key;
+            previousKey = &entries.key;
             previousRow = *found;
         }
-        expanded.m_tableContents[previousRow].at(columnForCode.value(requireText(row.at(codeIndex)))) =
-            row.at(valueIndex);
+        expanded.m_tableContents[previousRow].at(columnForCode.value(entries.code)) = entries.value;
     }
 
     const auto rowsWithNullEntries =

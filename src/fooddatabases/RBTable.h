@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class RBSharedFieldTexts;
 
 // A small in-memory table of texts with named columns, filled from delimited text files (the food-database
 // sources, the activity types). It knows nothing of foods. Besides reading, it offers one transformation, the
@@ -103,13 +106,34 @@ public:
     RBTable tableByExpandingRowsToColumns(const QString& codeColumn, const QString& keyColumn,
                                           const QString& valueColumn,
                                           const QHash<QString, QString>& columnNamesMapping = {}) const;
+    // The same pivot of the rows that importContentsFromFile() would append from `path`, without keeping those
+    // rows (a file of one value per row is long), and without the rows the receiver has. It logs and fails as
+    // importContentsFromFile() does (std::nullopt), and logs as the pivot does. The receiver keeps its rows; its
+    // discarded lines are those of this read.
+    std::optional<RBTable> tableByExpandingRowsOfFileToColumns(const QString& path, Error* error, LastLine lastLine,
+                                                               const QString& codeColumn, const QString& keyColumn,
+                                                               const QString& valueColumn,
+                                                               const QHash<QString, QString>& columnNamesMapping = {});
 
 private:
     static QHash<QString, int> indexForColumnDictionaryFromColumns(const QStringList& columns);
+    // Reads the file's lines as importContentsFromFile() describes, handing each row to `take`, which returns the
+    // row whose equal texts the next row shares (or null); `rowAbove` is that row for the first. The discarded
+    // lines are noted as there.
+    bool readRows(const QString& path, Error* error, LastLine lastLine, const Row* rowAbove,
+                  const std::function<const Row*(Row&&)>& take);
+    // `entriesOf(index)` gives the key, code and value entries of each of `count` source rows, valid during the
+    // pivot.
+    template <typename EntriesOf>
+    RBTable pivot(const QString& keyColumn, qsizetype count, const EntriesOf& entriesOf,
+                  const QHash<QString, QString>& columnNamesMapping) const;
     // `lineNumber` is 1-based, or 0 when the line does not come from a file. `lineBuffer` is scratch space that
-    // the caller may hand in again for the next line. *discarded (when given) tells a line with the wrong number of
-    // fields from one without fields.
-    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, bool* discarded = nullptr) const;
+    // the caller may hand in again for the next line; so are `sharedTexts` (when given), the texts of earlier
+    // fields that a field equal to one of them shares. A field equal to the one above it in `rowAbove` (when
+    // given) shares that text. *discarded (when given) tells a line with the wrong number of fields from one
+    // without fields.
+    Row fieldsOfLine(QStringView line, int lineNumber, QString& lineBuffer, const Row* rowAbove = nullptr,
+                     RBSharedFieldTexts* sharedTexts = nullptr, bool* discarded = nullptr) const;
     void noteDiscardedLine(int lineNumber);
     void logDiscardedLines(const QString& path) const;
     int indexForExistingColumn(const QString& column) const;

@@ -25,6 +25,31 @@ QList<OVFoodPortion*> uniquePortionsOf(const OVConsumedFood* consumedFood)
     return food ? food->orderedUniqueFoodPortions() : QList<OVFoodPortion*>();
 }
 
+QStringList titlesOfPortions(const QList<OVFoodPortion*>& portions)
+{
+    QStringList titles;
+    for (const OVFoodPortion* portion : portions) {
+        QString title = portion->portionDescription();
+        if (titles.contains(title))
+            title += Format::string(QStringLiteral(" (%.2f g)"), {portion->portionWeight()});
+        titles.append(title);
+    }
+    return titles;
+}
+
+// The position in `portions` (the consumed food's unique portions) of the selected portion's title, or -1.
+int positionOfSelectedPortion(const OVConsumedFood* consumedFood, const QList<OVFoodPortion*>& portions)
+{
+    const OVFoodPortion* selected = consumedFood->selectedFoodPortion();
+    if (!selected)
+        return -1;
+    for (auto position = portions.size() - 1; position >= 0; --position) {
+        if (portions.at(position)->sequenceNumber() == selected->sequenceNumber())
+            return static_cast<int>(position);
+    }
+    return -1;
+}
+
 QVariant rowHeight(int height)
 {
     return QSize(0, height);
@@ -98,27 +123,12 @@ std::optional<QColor> OVJournalOutlineModel::colorOfMeal(const OVMeal* meal)
 
 QStringList OVJournalOutlineModel::portionTitles(const OVConsumedFood* consumedFood)
 {
-    QStringList titles;
-    for (const OVFoodPortion* portion : uniquePortionsOf(consumedFood)) {
-        QString title = portion->portionDescription();
-        if (titles.contains(title))
-            title += Format::string(QStringLiteral(" (%.2f g)"), {portion->portionWeight()});
-        titles.append(title);
-    }
-    return titles;
+    return titlesOfPortions(uniquePortionsOf(consumedFood));
 }
 
 int OVJournalOutlineModel::selectedPortionTitle(const OVConsumedFood* consumedFood)
 {
-    const OVFoodPortion* selected = consumedFood->selectedFoodPortion();
-    if (!selected)
-        return -1;
-    const QList<OVFoodPortion*> portions = uniquePortionsOf(consumedFood);
-    for (auto position = portions.size() - 1; position >= 0; --position) {
-        if (portions.at(position)->sequenceNumber() == selected->sequenceNumber())
-            return static_cast<int>(position);
-    }
-    return -1;
+    return positionOfSelectedPortion(consumedFood, uniquePortionsOf(consumedFood));
 }
 
 QModelIndex OVJournalOutlineModel::index(int row, int column, const QModelIndex& parent) const
@@ -273,8 +283,11 @@ QVariant OVJournalOutlineModel::consumedFoodData(const OVConsumedFood* consumedF
         return rowHeight(consumedFoodRowHeight);
     if (column == PortionColumn) {
         switch (role) {
-        case Qt::DisplayRole:
-            return portionTitles(consumedFood).value(selectedPortionTitle(consumedFood));
+        case Qt::DisplayRole: {
+            // The unique portions are worked out once for both: the journal asks for this of every row it lays out.
+            const QList<OVFoodPortion*> portions = uniquePortionsOf(consumedFood);
+            return titlesOfPortions(portions).value(positionOfSelectedPortion(consumedFood, portions));
+        }
         case Qt::EditRole:
             return static_cast<int>(uniquePortionsOf(consumedFood).indexOf(consumedFood->selectedFoodPortion()));
         case PortionTitlesRole:

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -158,6 +161,39 @@ TEST(RBTableReadingTest, AppendsToTheRowsAlreadyThere)
     EXPECT_TRUE(table.hasNullEntryInRow(0));
     EXPECT_EQ(table.entryInRow(2, QStringLiteral("column0")), QStringLiteral("Müsli"));
     EXPECT_EQ(table.entryInRow(5, QStringLiteral("column2")), QStringLiteral("6"));
+}
+
+// Large enough that a column of distinct texts is no longer remembered while the others still share theirs.
+TEST(RBTableReadingTest, ALongFileGivesEachRowItsOwnFieldsWhetherTheyRepeatOrNot)
+{
+    constexpr int lineCount = 5000;
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.txt"));
+    Rows expected;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int line = 0; line < lineCount; ++line) {
+            const RBTable::Row row{QStringLiteral("name %1").arg(line), QString::number(line % 7),
+                                   line < lineCount / 2 ? QString::number(line % 3) : QStringLiteral("v%1").arg(line),
+                                   QString()};
+            file.write(QStringList{*row[0], *row[1], *row[2], *row[3]}.join(u'^').toUtf8() + '\n');
+            expected.push_back(row);
+        }
+    }
+    RBTable table(QStringLiteral("long"), columnsNamed(4));
+    ASSERT_TRUE(table.importContentsFromFile(path, nullptr));
+    EXPECT_EQ(rowsOf(table), expected);
+
+    // Rows holding equal texts stay apart.
+    table.entriesForRow(7).at(1)->append(u'x');
+    table.replaceEntryInRow(14, QStringLiteral("column2"), QStringLiteral("changed"));
+    EXPECT_EQ(table.entryInRow(7, QStringLiteral("column1")), QStringLiteral("0x"));
+    EXPECT_EQ(table.entryInRow(0, QStringLiteral("column1")), QStringLiteral("0"));
+    EXPECT_EQ(table.entryInRow(21, QStringLiteral("column1")), QStringLiteral("0"));
+    EXPECT_EQ(table.entryInRow(14, QStringLiteral("column2")), QStringLiteral("changed"));
+    EXPECT_EQ(table.entryInRow(2, QStringLiteral("column2")), QStringLiteral("2"));
+    EXPECT_EQ(table.entryInRow(17, QStringLiteral("column2")), QStringLiteral("2"));
 }
 
 struct FailedReadCase
@@ -378,6 +414,65 @@ TEST(RBTablePivotTest, LaterValueForTheSameKeyAndCodeWins)
 
     const RBTable pivoted = source.tableByExpandingRowsToColumns("nutrient", "food", "value", {});
     EXPECT_EQ(rowsOf(pivoted), (Rows{{"f1", "6", "7"}, {"f2", "9", "8"}}));
+}
+
+// A file whose keys come back after other keys, with a later value for a key and code, a line with the wrong
+// number of fields and a line without fields.
+QString writeNutrientValuesFile(const QTemporaryDir& folder)
+{
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("values.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("203;g;f1;5\n204;g;f1;7\n203;g;f2;9\n203;g;f1;6\n205;g;f3\n~~\n205;mg;f2;1.5\n");
+    return path;
+}
+
+TEST(RBTablePivotTest, PivotOfAFileIsThePivotOfTheRowsReadFromIt)
+{
+    QTemporaryDir folder;
+    const QString path = writeNutrientValuesFile(folder);
+    const QHash<QString, QString> mapping{{"204", "fat"}};
+    const auto emptySource = [] {
+        RBTable table(QStringLiteral("nutrientValues"), {"nutrient", "unit", "food", "value"});
+        table.setSeparator(QStringLiteral(";"));
+        return table;
+    };
+
+    RBTable read = emptySource();
+    auto readLog = std::make_unique<LogCapture>();
+    ASSERT_TRUE(read.importContentsFromFile(path, nullptr, RBTable::LastLine::MustEndWithLineFeed));
+    const RBTable expected = read.tableByExpandingRowsToColumns("nutrient", "food", "value", mapping);
+    const QStringList readLines = readLog->lines();
+    readLog.reset();
+
+    RBTable source = emptySource();
+    LogCapture fileLog;
+    Error error;
+    const std::optional<RBTable> pivoted = source.tableByExpandingRowsOfFileToColumns(
+        path, &error, RBTable::LastLine::MustEndWithLineFeed, "nutrient", "food", "value", mapping);
+
+    ASSERT_TRUE(pivoted.has_value()) << error.description().toStdString();
+    EXPECT_EQ(pivoted->name(), expected.name());
+    EXPECT_EQ(pivoted->columns(), (QStringList{"food", "203", "fat", "205"}));
+    EXPECT_EQ(rowsOf(*pivoted), (Rows{{"f1", "6", "7", std::nullopt}, {"f2", "9", std::nullopt, "1.5"}}));
+    EXPECT_EQ(rowsOf(*pivoted), rowsOf(expected));
+    EXPECT_EQ(fileLog.lines(), readLines);
+    EXPECT_EQ(source.numberOfRows(), 0);
+    EXPECT_EQ(source.discardedLineCount(), 1);
+    EXPECT_EQ(source.firstDiscardedLines(), QList<int>{5});
+}
+
+TEST(RBTablePivotTest, PivotOfAFileThatCannotBeReadFails)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("missing.txt"));
+    RBTable source(QStringLiteral("nutrientValues"), {"nutrient", "food", "value"});
+    Error error;
+    EXPECT_FALSE(source.tableByExpandingRowsOfFileToColumns(path, &error, RBTable::LastLine::MayLackLineEnd, "nutrient",
+                                                            "food", "value"));
+    EXPECT_EQ(error.code(), RBTable::FileNotReadable);
+    EXPECT_EQ(error.userInfo().value(QStringLiteral("path")), path);
 }
 
 struct AssertionCase

@@ -21,50 +21,50 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The leading number of `text` in the form std::from_chars reads ("-" instead of a sign, no "+"), or an empty
-// string when the text does not start with one. An exponent counts only when digits follow the "e".
+qsizetype endOfDigits(QStringView text, qsizetype from)
+{
+    while (from < text.size() && isAsciiDigit(text[from]))
+        ++from;
+    return from;
+}
+
+// The leading number of `text` in the form std::from_chars reads ("-" instead of a sign, no "+", a lower-case
+// exponent mark), or an empty string when the text does not start with one. An exponent counts only when digits
+// follow the "e". The extent is found first and the characters are copied at once: the builders read hundreds of
+// thousands of numbers.
 std::string leadingNumberText(QStringView text, NumberForm form)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            number += '-';
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;
-    }
-    const auto takeDigits = [&] {
-        const qsizetype start = i;
-        while (i < text.size() && isAsciiDigit(text[i]))
-            number += static_cast<char>(text[i++].unicode());
-        return i > start;
-    };
-    bool hasDigits = takeDigits();
-    if (form == NumberForm::Integer)
-        return hasDigits ? number : std::string();
-
-    if (i < text.size() && text[i] == u'.') {
-        ++i;
-        number += '.';
-        hasDigits = takeDigits() || hasDigits;
+    const qsizetype begin = i;
+    i = endOfDigits(text, i);
+    bool hasDigits = i > begin;
+    if (form == NumberForm::FloatingPoint) {
+        if (i < text.size() && text[i] == u'.') {
+            const qsizetype fractionBegin = i + 1;
+            i = endOfDigits(text, fractionBegin);
+            hasDigits = hasDigits || i > fractionBegin;
+        }
+        if (hasDigits && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+            qsizetype exponentBegin = i + 1;
+            if (exponentBegin < text.size() && (text[exponentBegin] == u'+' || text[exponentBegin] == u'-'))
+                ++exponentBegin;
+            if (const qsizetype exponentEnd = endOfDigits(text, exponentBegin); exponentEnd > exponentBegin)
+                i = exponentEnd;
+        }
     }
     if (!hasDigits)
         return {};
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype exponentStart = i + 1;
-        std::string exponent = "e";
-        if (exponentStart < text.size() && (text[exponentStart] == u'+' || text[exponentStart] == u'-')) {
-            if (text[exponentStart] == u'-')
-                exponent += '-';
-            ++exponentStart;
-        }
-        if (exponentStart < text.size() && isAsciiDigit(text[exponentStart])) {
-            number += exponent;
-            i = exponentStart;
-            takeDigits();
-        }
-    }
+
+    const QStringView digits = text.sliced(begin, i - begin);
+    std::string number(size_t(digits.size()) + (negative ? 1 : 0), '-');
+    char* out = number.data() + (negative ? 1 : 0);
+    for (const QChar character : digits)
+        *out++ = character == u'E' ? 'e' : static_cast<char>(character.unicode());
     return number;
 }
 

@@ -148,7 +148,9 @@ bool StoreCoordinator::createStore(const QString& path, Error* error)
 bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions& options, Error* error)
 {
     const auto depth = options.readOnly ? StoreFileInspector::Depth::Thorough : StoreFileInspector::Depth::Quick;
-    const std::optional<StoreMetadata> metadata = StoreFileInspector::inspect(path, depth, error);
+    // The connection that read the metadata checks the tables too: each connection reads the whole schema first.
+    std::unique_ptr<SQLite::Database> inspected;
+    const std::optional<StoreMetadata> metadata = StoreFileInspector::inspect(path, depth, error, &inspected);
     if (!metadata)
         return false;
     const int version = metadata->modelVersion;
@@ -183,17 +185,16 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
     }
     try {
         if (options.readOnly) {
-            std::unique_ptr<SQLite::Database> database = StoreFileInspector::openReadOnly(path, true);
-            if (!checkTables(*database, path, error))
+            if (!checkTables(*inspected, path, error))
                 return false;
         } else if (version < m_model.version()) {
+            inspected.reset();
             if (!migrate(path, *metadata, error))
                 return false;
         } else {
-            std::unique_ptr<SQLite::Database> database = StoreFileInspector::openReadOnly(path, false);
-            if (!checkTables(*database, path, error))
+            if (!checkTables(*inspected, path, error))
                 return false;
-            database.reset();
+            inspected.reset();
             const std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
             useWriteAheadLog(*writable);
             gatherMissingStatistics(*writable, PlannerStatistics::Check::Tables);

@@ -89,7 +89,8 @@ std::optional<Error> StoreFileInspector::checkHeader(const QString& path)
     return std::nullopt;
 }
 
-std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, Depth depth, Error* error)
+std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, Depth depth, Error* error,
+                                                         std::unique_ptr<SQLite::Database>* connection)
 {
     if (const std::optional<Error> headerError = checkHeader(path)) {
         StoreError::report(error, *headerError);
@@ -110,7 +111,10 @@ std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, De
                 }
             }
         }
-        return readMetadata(*database, path, error);
+        std::optional<StoreMetadata> metadata = readMetadata(*database, path, error);
+        if (metadata && connection)
+            *connection = std::move(database);
+        return metadata;
     } catch (const SQLite::Exception& exception) {
         StoreError::report(error, errorFor(exception, path));
         return std::nullopt;

@@ -32,7 +32,10 @@ public:
     // not even a lock or a shared-memory file is made. Defensive adds SQLite's defences against a hostile file.
     static std::unique_ptr<SQLite::Database> openReadOnly(const QString& path, bool defensive);
 
-    static std::optional<StoreMetadata> inspect(const QString& path, Depth depth, Error* error);
+    // The store's metadata, read on a connection openReadOnly() makes (defensive for Depth::Thorough); when
+    // `connection` is given and the metadata could be read, it receives that connection for further reading.
+    static std::optional<StoreMetadata> inspect(const QString& path, Depth depth, Error* error,
+                                                std::unique_ptr<SQLite::Database>* connection = nullptr);
     static std::optional<StoreMetadata> readMetadata(SQLite::Database& database, const QString& path, Error* error);
     // The columns of every table of the database, by table name.
     static QHash<QString, QSet<QString>> tableColumns(SQLite::Database& database);
