@@ -234,7 +234,8 @@ QRect OVPreferences::frameForView(QWidget* view) const
 
 bool OVPreferences::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !windowShouldClose()) {
+    // The type first: while the window is destroyed it is no QMainWindow any more, and the pointer must not be read.
+    if (event->type() == QEvent::Close && watched == m_window && !windowShouldClose()) {
         event->ignore();
         return true;
     }

@@ -168,8 +168,9 @@ TEST_F(JournalClipboardTest, ClipboardDataOfAnotherStoreResolvesNothing)
 
 TEST_F(JournalClipboardTest, UnreadableClipboardDataPastesNothing)
 {
+    static const char garbage[] = "\xff\x00\x12 not an archive";
     auto* broken = new QMimeData;
-    broken->setData(OVConsumedFoodsPasteboard::pasteboardType, QByteArray("\xff\x00\x12 not an archive", 20));
+    broken->setData(OVConsumedFoodsPasteboard::pasteboardType, QByteArray(garbage, sizeof garbage - 1));
     QGuiApplication::clipboard()->setMimeData(broken);
 
     EXPECT_TRUE(journal().doPasteConsumedFoods().isEmpty());
