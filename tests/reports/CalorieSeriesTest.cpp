@@ -1,4 +1,5 @@
 #include "LineChartJournalFixture.h"
+#include "SeriesValues.h"
 
 #include "reports/OVBurnedDeduzovoDataSeriesProvider.h"
 #include "reports/OVConsumedDeduzovoDataSeriesProvider.h"
@@ -13,22 +14,6 @@
 #include <limits>
 
 namespace {
-
-QList<float> yValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.y());
-    return values;
-}
-
-QList<float> xValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.x());
-    return values;
-}
 
 QList<qreal> stopLocations(const QGradientStops& stops)
 {

@@ -1,4 +1,5 @@
 #include "LineChartJournalFixture.h"
+#include "SeriesValues.h"
 
 #include "model/OVUser.h"
 #include "reports/OVBurnedDeduzovoDataSeriesProvider.h"
@@ -30,22 +31,6 @@ QStringList tickNames(const QList<OVScaleMapper>& ticks)
     for (const OVScaleMapper& tick : ticks)
         names.append(tick.valueName());
     return names;
-}
-
-QList<float> yValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.y());
-    return values;
-}
-
-QList<float> xValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.x());
-    return values;
 }
 
 OVChartDataSeries seriesOf(const QList<float>& values)

@@ -1,4 +1,5 @@
 #include "LineChartJournalFixture.h"
+#include "SeriesValues.h"
 
 #include "model/OVBodyData.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,22 +18,6 @@ const QList<OVWeightComponentsContentProvider::Component> components{
     {"bones", "OVShowBonesComponentKey", QColor::fromRgbF(0.584, 0.506, 0.720)},
     {"muscle", "OVShowMuscleComponentKey", QColor::fromRgbF(0.764, 0.475, 0.463)},
     {"leanMass", "OVShowLeanMassComponentKey", QColor::fromRgbF(0.624, 0.655, 0.706)}};
-
-QList<float> yValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.y());
-    return values;
-}
-
-QList<float> xValues(const OVChartDataSeries& series)
-{
-    QList<float> values;
-    for (const OVChartPoint& point : series.values())
-        values.append(point.x());
-    return values;
-}
 
 QStringList labels(const OVChartDataSeries& series)
 {
