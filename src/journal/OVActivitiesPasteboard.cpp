@@ -4,9 +4,9 @@
 #include "model/OVChangesManager.h"
 #include "model/Utils.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/VariantArchive.h"
 #include "platform/store/ObjectContext.h"
 
-#include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
 #include <QVariantList>
@@ -22,11 +22,8 @@ QMimeData* OVActivitiesPasteboard::mimeDataForActivities(const QList<OVActivity*
         return nullptr;
     Log::debug(lcJournal, QStringLiteral("Activities written to the clipboard: %1")
                               .arg(QVariant(dictionaries).toStringList().join(QStringLiteral(", "))));
-    QByteArray archive;
-    QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream << dictionaries;
     auto mimeData = std::make_unique<QMimeData>();
-    mimeData->setData(OVActivity::pasteboardType, archive);
+    mimeData->setData(OVActivity::pasteboardType, VariantArchive::archive(dictionaries));
     return mimeData.release();
 }
 
@@ -40,16 +37,15 @@ QList<OVActivity*> OVActivitiesPasteboard::insertActivities(const QMimeData* mim
 {
     if (!hasActivities(mimeData))
         return {};
-    QVariantList dictionaries;
-    QDataStream stream(mimeData->data(OVActivity::pasteboardType));
-    stream >> dictionaries;
-    if (stream.status() != QDataStream::Ok) {
+    const std::optional<QVariantList> dictionaries =
+        VariantArchive::unarchive(mimeData->data(OVActivity::pasteboardType));
+    if (!dictionaries) {
         Log::warning(lcJournal, QStringLiteral("The activities on the clipboard could not be read."));
         return {};
     }
     OVChangesManager* changes = OVChangesManager::forContext(context);
     QList<OVActivity*> pasted;
-    for (const QVariant& dictionary : std::as_const(dictionaries)) {
+    for (const QVariant& dictionary : *dictionaries) {
         auto* activity = static_cast<OVActivity*>(context->insertObject(OVActivity::entityName));
         activity->initFromDictionary(dictionary.toMap());
         activity->setActivityId(Utils::stringWithUUID());

@@ -6,9 +6,9 @@
 #include "model/OVFoodPortion.h"
 #include "model/Utils.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/VariantArchive.h"
 #include "platform/store/ObjectContext.h"
 
-#include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
 #include <QVariantList>
@@ -34,11 +34,8 @@ QMimeData* OVConsumedFoodsPasteboard::mimeDataForConsumedFoods(const QList<OVCon
         dictionaries.append(consumedFood->dictionaryRepresentation());
     if (dictionaries.isEmpty())
         return nullptr;
-    QByteArray archive;
-    QDataStream stream(&archive, QIODevice::WriteOnly);
-    stream << dictionaries;
     auto mimeData = std::make_unique<QMimeData>();
-    mimeData->setData(pasteboardType, archive);
+    mimeData->setData(pasteboardType, VariantArchive::archive(dictionaries));
     mimeData->setText(OVConsumedFood::textualRepresentationForConsumedFoods(
         consumedFoods, OVConsumedFood::CellFormat::Comma, nutrients));
     return mimeData.release();
@@ -54,16 +51,14 @@ OVConsumedFoodsPasteboard::readConsumedFoods(const QMimeData* mimeData, store::O
 {
     if (!hasConsumedFoods(mimeData))
         return {};
-    QVariantList dictionaries;
-    QDataStream stream(mimeData->data(pasteboardType));
-    stream >> dictionaries;
-    if (stream.status() != QDataStream::Ok) {
+    const std::optional<QVariantList> dictionaries = VariantArchive::unarchive(mimeData->data(pasteboardType));
+    if (!dictionaries) {
         Log::warning(lcJournal, QStringLiteral("The consumed foods on the clipboard could not be read."));
         return {};
     }
     OVChangesManager* changes = OVChangesManager::forContext(context);
     Pasted pasted;
-    for (const QVariant& entry : std::as_const(dictionaries)) {
+    for (const QVariant& entry : *dictionaries) {
         const QVariantMap dictionary = entry.toMap();
         if (!resolves(dictionary, context)) {
             ++pasted.skipped;
