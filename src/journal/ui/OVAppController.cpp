@@ -746,8 +746,10 @@ void OVAppController::addPreferencesMenuItem()
 void OVAppController::showPreferences(bool forFirstUser)
 {
     if (!m_preferences)
-        m_preferences = std::make_unique<OVPreferences>(
-            OVPreferences::Environment{.context = managedObjectContext(), .userManager = m_userManager.get()});
+        m_preferences = std::make_unique<OVPreferences>(OVPreferences::Environment{
+            .context = managedObjectContext(),
+            .userManager = m_userManager.get(),
+            .updateConsumedFoodsFilterPredicate = [this] { updateConsumedFoodsFilterPredicate(); }});
     if (forFirstUser)
         m_preferences->selectPreferenceModule(m_preferences->module<OVUserPreferencesModule>());
     m_preferences->showPreferencesPanel();
