@@ -4,6 +4,7 @@
 #include "platform/ui/ControlTitle.h"
 #include "preferences/ui/OVCustomMealsPreferencesModule.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
+#include "preferences/ui/OVFoodPreferencesModule.h"
 #include "preferences/ui/OVGeneralPreferencesModule.h"
 #include "preferences/ui/OVPreferencesModule.h"
 #include "preferences/ui/OVUserPreferencesModule.h"
@@ -44,6 +45,7 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVDimensionsPreferencesModule>());
     addPreferenceModule(std::make_unique<OVCustomMealsPreferencesModule>(
         environment.context, std::move(environment.updateConsumedFoodsFilterPredicate)));
+    addPreferenceModule(std::make_unique<OVFoodPreferencesModule>(environment.context));
 }
 
 OVPreferences::~OVPreferences()
