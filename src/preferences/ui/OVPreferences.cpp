@@ -2,6 +2,7 @@
 
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
+#include "preferences/ui/OVActivityTypesPreferencesModule.h"
 #include "preferences/ui/OVCustomMealsPreferencesModule.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
 #include "preferences/ui/OVFoodPreferencesModule.h"
@@ -46,6 +47,8 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVCustomMealsPreferencesModule>(
         environment.context, std::move(environment.updateConsumedFoodsFilterPredicate)));
     addPreferenceModule(std::make_unique<OVFoodPreferencesModule>(environment.context));
+    addPreferenceModule(
+        std::make_unique<OVActivityTypesPreferencesModule>(environment.context, environment.userManager));
 }
 
 OVPreferences::~OVPreferences()
