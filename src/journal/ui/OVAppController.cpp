@@ -65,7 +65,9 @@
 #include "platform/store/UndoManager.h"
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
+#include "preferences/OVAddressBookConnector.h"
 #include "preferences/ui/OVPreferences.h"
+#include "preferences/ui/OVUserMenuController.h"
 #include "preferences/ui/OVUserPreferencesModule.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
@@ -82,6 +84,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -266,6 +269,7 @@ void OVAppController::loadMainWindow()
     addExportAction();
     addNutrientSearch();
     addPreferencesMenuItem();
+    addUsersMenu();
     m_reportView = new OVReportBarChartView;
     m_mainWindow->setReportView(m_reportView);
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
@@ -743,6 +747,14 @@ void OVAppController::addPreferencesMenuItem()
     m_mainMenu->addPreferencesItem([this] { showPreferences(); });
 }
 
+void OVAppController::addUsersMenu()
+{
+    auto* usersMenu = new QMenu(ControlTitle::localized(QStringLiteral("OV_UsersMenu")), m_mainWindow.get());
+    usersMenu->setObjectName(QStringLiteral("usersMenu"));
+    m_mainWindow->menuBar()->insertMenu(m_mainMenu->helpMenuAction(), usersMenu);
+    new OVUserMenuController(usersMenu, managedObjectContext(), m_userManager.get());
+}
+
 void OVAppController::showPreferences(bool forFirstUser)
 {
     if (!m_preferences)
@@ -758,7 +770,7 @@ void OVAppController::showPreferences(bool forFirstUser)
 void OVAppController::importUserFromOwnCard()
 {
     Error error;
-    const std::optional<OwnCardDetails> card = OwnCard::read(defaults(), &error);
+    const std::optional<QVariantMap> card = OVAddressBookConnector(defaults()).getCurrentOSUserDetails(&error);
     if (!card) {
         // Asked again at the next launch.
         if (error.isNull())
@@ -772,12 +784,12 @@ void OVAppController::importUserFromOwnCard()
         user = currentUser();
     if (!user)
         return;
-    if (card->lastName)
-        user->setLastName(*card->lastName);
-    if (card->firstName)
-        user->setFirstName(*card->firstName);
-    if (card->birthday)
-        user->setBirthday(card->birthday->startOfDay());
+    if (card->contains(OVAddressBookConnector::lastNameKey))
+        user->setLastName(card->value(OVAddressBookConnector::lastNameKey).toString());
+    if (card->contains(OVAddressBookConnector::firstNameKey))
+        user->setFirstName(card->value(OVAddressBookConnector::firstNameKey).toString());
+    if (card->contains(OVAddressBookConnector::birthdayKey))
+        user->setBirthday(card->value(OVAddressBookConnector::birthdayKey).toDate().startOfDay());
     defaults().setValue(addressBookUserImportedKey, true);
     setCurrentUser(user);
     NotificationCenter::defaultCenter().postNotification(userDataChangedNotification, this);
