@@ -111,6 +111,7 @@ QWidget* OVActivityTypesPreferencesModule::loadView()
             &OVActivityTypesPreferencesModule::validateFields);
     connect(m_editActivityTypePanel->energyTextField(), &QLineEdit::textEdited, this,
             &OVActivityTypesPreferencesModule::energyTextChanged);
+    reloadOnStoreChanges(m_context, [this] { reload(); });
     reload();
     validateFields();
     return view;

@@ -131,6 +131,7 @@ QWidget* OVCustomMealsPreferencesModule::loadView()
     m_mealSelectorWindow = makeMealSelectorWindow(view);
 
     m_commitChangesButton->setEnabled(false);
+    reloadOnStoreChanges(m_context, [this] { reload(); });
     reload();
     return view;
 }

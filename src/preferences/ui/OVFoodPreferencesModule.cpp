@@ -102,6 +102,7 @@ QWidget* OVFoodPreferencesModule::loadView()
     connect(m_importButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::importNewDatabase);
     connect(m_deleteFoodDatabaseButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::deleteFoodDatabase);
     connect(m_downloadButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::downloadDatabases);
+    reloadOnStoreChanges(m_context, [this] { reload(); });
     reload();
     return view;
 }

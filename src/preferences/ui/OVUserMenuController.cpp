@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ControlTitle.h"
+#include "platform/ui/Icons.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,7 +32,8 @@ void OVUserMenuController::loadUserMenuItems()
     m_usersMenu->clear();
     const OVUser* currentUser = m_userManager->currentUser();
     for (const OVUser* user : OVUser::getAllUsers(m_context)) {
-        QAction* item = m_usersMenu->addAction(ControlTitle::fromText(user->completeName()));
+        QAction* item = m_usersMenu->addAction(Icons::named(QStringLiteral("system-users")),
+                                               ControlTitle::fromText(user->completeName()));
         item->setData(user->userId());
         item->setCheckable(true);
         item->setChecked(user == currentUser);

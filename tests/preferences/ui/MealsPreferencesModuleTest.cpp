@@ -177,4 +177,20 @@ TEST_F(MealsPreferencesModuleTest, DeletingAMealMovesItsFoodsToTheChosenMeal)
     EXPECT_TRUE(m_presenter.progressSteps().contains("hide"));
 }
 
+TEST_F(MealsPreferencesModuleTest, ListFollowsUndoOfADeletion)
+{
+    OVMeal* brunch = OVMeal::insertCustomMealIntoMOC(m_context);
+    brunch->setName(QStringLiteral("Brunch"));
+    save();
+    m_context->undoManager().removeAllActions();
+    OVCustomMealsPreferencesModule& module = showMeals();
+    module.selectMealAtRow(rowOf(module, QStringLiteral("Brunch")));
+    m_presenter.queueAnswers({0});
+    module.deleteMealButton()->click();
+    ASSERT_EQ(rowOf(module, QStringLiteral("Brunch")), -1);
+    m_context->undoManager().undo();
+    EXPECT_GE(rowOf(module, QStringLiteral("Brunch")), 0) << "the table shows what the store holds";
+    EXPECT_EQ(module.mealsTableView()->rowCount(), module.meals().size());
+}
+
 } // namespace
