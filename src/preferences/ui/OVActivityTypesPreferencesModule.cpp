@@ -81,6 +81,8 @@ QWidget* OVActivityTypesPreferencesModule::loadView()
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    m_tableView->horizontalHeader()->setSectionResizeMode(EnergyColumn, QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setSectionResizeMode(Per80KgColumn, QHeaderView::ResizeToContents);
     m_tableView->setMinimumSize(560, 320);
     layout->addWidget(m_tableView);
     connect(m_tableView, &QTableWidget::itemSelectionChanged, this,

@@ -207,6 +207,8 @@ void OVCustomMealsPreferencesModule::tableViewSelectionDidChange()
     m_selectedMeal = store::ObjectHandle(meal);
     m_deleteMealButton->setEnabled(meal && meal->isCustom());
     m_editButton->setEnabled(meal != nullptr);
+    // A new meal goes below the selected one.
+    m_addButton->setEnabled(meal != nullptr);
 }
 
 QTime OVCustomMealsPreferencesModule::dateFromString(const QString& hour)
