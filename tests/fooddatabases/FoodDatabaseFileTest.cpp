@@ -180,4 +180,22 @@ TEST_F(FoodDatabaseFileTest, RefusesFilesThatAreNoFoodDatabaseOfOurs)
     EXPECT_EQ(countOf(OVFood::entityName), 0);
 }
 
+TEST_F(FoodDatabaseFileTest, CommandBuildsOneTableAloneAndNeedsAnOutput)
+{
+    const QString swiss = TestData::path("fooddatabases/swiss/good");
+    const QString canadian = TestData::path("fooddatabases/canadian/good");
+    const QString output = QDir(m_files.path()).filePath("refused.orvelladata");
+    for (const QStringList& arguments :
+         {QStringList{"--swiss-foods", swiss, "--canadian-foods", canadian, "--output", output},
+          QStringList{"--swiss-foods", swiss, "--countries", "countries.txt", "--output", output},
+          QStringList{"--german-foods", swiss}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess tool;
+        tool.start(QStringLiteral(ORVELLA_STORE_BUILDER), arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 2);
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
 } // namespace
