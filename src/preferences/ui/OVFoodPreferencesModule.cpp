@@ -12,6 +12,7 @@
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -47,9 +48,11 @@ OVFoodPreferencesModule::OVFoodPreferencesModule(store::ObjectContext* context)
 
 OVFoodPreferencesModule::~OVFoodPreferencesModule()
 {
-    // The worker hands its result to this module and waits for it: let it finish first.
-    if (m_importThread)
-        m_importThread->wait();
+    // The worker hands its result to this module and waits until it was handled: hand it over, then let the
+    // worker finish.
+    const QPointer<QThread> worker = m_importThread;
+    while (worker && !worker->wait(10))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 QString OVFoodPreferencesModule::title() const
@@ -239,10 +242,14 @@ void OVFoodPreferencesModule::importDatabaseFile(const QString& path)
 
 void OVFoodPreferencesModule::done(OVFoodDatabaseFileImport::Outcome outcome, const Error& error)
 {
-    m_progressIndicator->hide();
-    m_importButton->setEnabled(true);
     if (OVChangesManager* changes = OVChangesManager::forContext(m_context))
         changes->enableLogging();
+    m_importThread = nullptr;
+    // The window went while the worker ran (the application quits).
+    if (!hasView())
+        return;
+    m_progressIndicator->hide();
+    m_importButton->setEnabled(true);
     QWidget* window = m_databasesTableView->window();
     switch (outcome) {
     case OVFoodDatabaseFileImport::Outcome::Imported:
@@ -260,7 +267,6 @@ void OVFoodPreferencesModule::done(OVFoodDatabaseFileImport::Outcome outcome, co
         Presenter::shared().presentError(error, window);
         break;
     }
-    m_importThread = nullptr;
     selectionChanged();
     emit importFinished();
 }

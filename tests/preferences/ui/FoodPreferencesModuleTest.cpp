@@ -152,4 +152,16 @@ TEST_F(FoodPreferencesModuleTest, BuiltInDatabasesCannotBeDeleted)
     }
 }
 
+TEST_F(FoodPreferencesModuleTest, ClosingDuringAnImportWaitsForIt)
+{
+    auto module = std::make_unique<OVFoodPreferencesModule>(m_context);
+    module->preferencesView();
+    module->importDatabaseFile(m_swissFile);
+    ASSERT_TRUE(module->isImporting());
+    delete module->preferencesView();
+    module.reset();
+    EXPECT_TRUE(m_changes->loggingEnabled());
+    EXPECT_NE(OVFoodDatabase::findFoodDatabaseWithId(3, m_context), nullptr) << "the import was completed";
+}
+
 } // namespace
