@@ -59,6 +59,13 @@ bool OVShippedStoreBuilder::buildIntoContext(const Inputs& inputs, store::Object
 
 bool OVShippedStoreBuilder::buildStoreFile(const Inputs& inputs, const QString& storePath, Error* error)
 {
+    return buildStoreFile([&inputs](store::ObjectContext* context,
+                                    Error* buildError) { return buildIntoContext(inputs, context, buildError); },
+                          storePath, error);
+}
+
+bool OVShippedStoreBuilder::buildStoreFile(const Build& build, const QString& storePath, Error* error)
+{
     const QFileInfo target(storePath);
     if (!QDir().mkpath(target.absolutePath()))
         return storeNotWritten(error, storePath, QStringLiteral("its folder cannot be made."));
@@ -82,7 +89,7 @@ bool OVShippedStoreBuilder::buildStoreFile(const Inputs& inputs, const QString& 
         const QString& m_path;
         bool m_placed = false;
     } workingFiles(workingPath);
-    if (!buildInto(inputs, workingPath, error) || !compact(workingPath, error))
+    if (!buildInto(build, workingPath, error) || !compact(workingPath, error))
         return false;
     for (const QString& suffix : logSuffixes()) {
         if (QFileInfo::exists(workingPath + suffix))
@@ -120,7 +127,7 @@ const QStringList& OVShippedStoreBuilder::logSuffixes()
     return suffixes;
 }
 
-bool OVShippedStoreBuilder::buildInto(const Inputs& inputs, const QString& workingPath, Error* error)
+bool OVShippedStoreBuilder::buildInto(const Build& build, const QString& workingPath, Error* error)
 {
     // Closing the last connection at the end of this scope folds the write-ahead log into the file.
     const std::unique_ptr<store::ObjectModel> model = OVDataModel::createCurrentModel();
@@ -128,7 +135,7 @@ bool OVShippedStoreBuilder::buildInto(const Inputs& inputs, const QString& worki
     if (!coordinator.addStore(workingPath, {}, error))
         return false;
     store::ObjectContext context(coordinator);
-    return buildIntoContext(inputs, &context, error);
+    return build(&context, error);
 }
 
 bool OVShippedStoreBuilder::compact(const QString& path, Error* error)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Error;
 
 namespace store {
@@ -36,9 +38,12 @@ public:
     // earlier one in one step. On failure the earlier store stays byte for byte as it was and the new one's files
     // are gone.
     static bool buildStoreFile(const Inputs& inputs, const QString& storePath, Error* error);
+    // Fills an empty store with `build` (which saves the context) and puts the file in place as above.
+    using Build = std::function<bool(store::ObjectContext* context, Error* error)>;
+    static bool buildStoreFile(const Build& build, const QString& storePath, Error* error);
 
 private:
-    static bool buildInto(const Inputs& inputs, const QString& workingPath, Error* error);
+    static bool buildInto(const Build& build, const QString& workingPath, Error* error);
     static bool compact(const QString& path, Error* error);
     static QString workingPathBeside(const QString& storePath);
     // The files SQLite may keep beside a store: its write-ahead log, the log's index, its rollback journal.

@@ -2,6 +2,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
+#include <QPair>
 
 StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& arguments)
 {
@@ -26,7 +28,26 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Show what the built store holds: US foods without portions, "
                                                   "every food's country and database, the meals."));
+    const QList<QPair<QCommandLineOption, OVFoodDatabaseFileBuilder::Table>> nationalTables{
+        {QCommandLineOption(QStringLiteral("swiss-foods"),
+                            QStringLiteral("Folder of the Swiss food composition table: writes a food-database file of "
+                                           "it alone."),
+                            QStringLiteral("folder")),
+         OVFoodDatabaseFileBuilder::Table::Swiss},
+        {QCommandLineOption(QStringLiteral("canadian-foods"),
+                            QStringLiteral("Folder of the Canadian Nutrient File: writes a food-database file of it "
+                                           "alone."),
+                            QStringLiteral("folder")),
+         OVFoodDatabaseFileBuilder::Table::Canadian},
+        {QCommandLineOption(QStringLiteral("german-foods"),
+                            QStringLiteral("Folder of the German federal food code: writes a food-database file of it "
+                                           "alone."),
+                            QStringLiteral("folder")),
+         OVFoodDatabaseFileBuilder::Table::German},
+    };
     parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check});
+    for (const auto& [option, table] : nationalTables)
+        parser.addOption(option);
 
     if (!parser.parse(arguments)) {
         m_message = parser.errorText() + u'\n' + parser.helpText();
@@ -40,6 +61,35 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
         m_message = QStringLiteral("Unexpected arguments: %1\n").arg(parser.positionalArguments().join(u' ')) +
                     parser.helpText();
         return Outcome::Invalid;
+    }
+    m_outputPath = parser.value(output);
+    m_verbose = parser.isSet(verbose);
+    QStringList nationalOptions;
+    for (const auto& [option, table] : nationalTables) {
+        if (parser.isSet(option)) {
+            nationalOptions.append(QStringLiteral("--") + option.names().constFirst());
+            m_foodDatabaseTable = table;
+            m_foodDatabaseFolder = parser.value(option);
+        }
+    }
+    if (!nationalOptions.isEmpty()) {
+        QStringList conflicting = nationalOptions.size() > 1 ? nationalOptions : QStringList();
+        for (const QCommandLineOption& shippedOnly :
+             {usFoods, countries, activityTypes, brandFoods, brandWebsite, check}) {
+            if (parser.isSet(shippedOnly))
+                conflicting.append(QStringLiteral("--") + shippedOnly.names().constFirst());
+        }
+        if (!conflicting.isEmpty()) {
+            m_message = QStringLiteral("A food-database file is built from one table alone; remove: %1\n")
+                            .arg(conflicting.join(QStringLiteral(", "))) +
+                        parser.helpText();
+            return Outcome::Invalid;
+        }
+        if (m_outputPath.isEmpty()) {
+            m_message = QStringLiteral("Missing options: --output\n") + parser.helpText();
+            return Outcome::Invalid;
+        }
+        return Outcome::BuildFoodDatabase;
     }
     QStringList missing;
     for (const QCommandLineOption& required : {usFoods, countries, activityTypes, output}) {
@@ -56,7 +106,5 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
                 .brandFoodListPath = parser.value(brandFoods),
                 .brandWebsite = parser.value(brandWebsite),
                 .diagnostics = parser.isSet(check)};
-    m_outputPath = parser.value(output);
-    m_verbose = parser.isSet(verbose);
     return Outcome::Build;
 }

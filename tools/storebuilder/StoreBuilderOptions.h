@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fooddatabases/OVFoodDatabaseFileBuilder.h"
 #include "fooddatabases/OVShippedStoreBuilder.h"
 
 #include <QString>
@@ -8,14 +9,17 @@
 // The command line of the store builder:
 //   orvella_store_builder --us-foods <folder> --countries <file> --activity-types <file>
 //                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose] [--check]
+// or, for a food-database file of one national table:
+//   orvella_store_builder (--swiss-foods | --canadian-foods | --german-foods) <folder> --output <file> [--verbose]
 class StoreBuilderOptions
 {
 public:
     enum class Outcome
     {
-        Build,    // every option needed is there
-        ShowHelp, // --help: message() holds the usage
-        Invalid,  // message() says what is wrong, followed by the usage
+        Build,             // every option needed is there
+        BuildFoodDatabase, // a food-database file: foodDatabaseTable() from foodDatabaseFolder()
+        ShowHelp,          // --help: message() holds the usage
+        Invalid,           // message() says what is wrong, followed by the usage
     };
 
     // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
@@ -24,6 +28,8 @@ public:
     const QString& message() const { return m_message; }
     const OVShippedStoreBuilder::Inputs& inputs() const { return m_inputs; }
     const QString& outputPath() const { return m_outputPath; }
+    OVFoodDatabaseFileBuilder::Table foodDatabaseTable() const { return m_foodDatabaseTable; }
+    const QString& foodDatabaseFolder() const { return m_foodDatabaseFolder; }
     // Whether the builder's log lines are shown.
     bool verbose() const { return m_verbose; }
 
@@ -31,5 +37,7 @@ private:
     QString m_message;
     OVShippedStoreBuilder::Inputs m_inputs;
     QString m_outputPath;
+    OVFoodDatabaseFileBuilder::Table m_foodDatabaseTable = OVFoodDatabaseFileBuilder::Table::Swiss;
+    QString m_foodDatabaseFolder;
     bool m_verbose = false;
 };

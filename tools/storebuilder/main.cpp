@@ -2,6 +2,7 @@
 // store was written, 1 when building failed and 2 for a wrong command line, with the reason on stderr.
 #include "StoreBuilderOptions.h"
 
+#include "fooddatabases/OVFoodDatabaseFileBuilder.h"
 #include "fooddatabases/OVShippedStoreBuilder.h"
 #include "platform/foundation/Error.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     StoreBuilderOptions options;
-    switch (options.parse(QCoreApplication::arguments())) {
+    const StoreBuilderOptions::Outcome outcome = options.parse(QCoreApplication::arguments());
+    switch (outcome) {
     case StoreBuilderOptions::Outcome::ShowHelp:
         out << options.message();
         return 0;
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
         err << options.message();
         return 2;
     case StoreBuilderOptions::Outcome::Build:
+    case StoreBuilderOptions::Outcome::BuildFoodDatabase:
         break;
     }
     if (options.verbose())
@@ -37,7 +40,10 @@ int main(int argc, char** argv)
     Error error;
     bool built = false;
     try {
-        built = OVShippedStoreBuilder::buildStoreFile(options.inputs(), options.outputPath(), &error);
+        built = outcome == StoreBuilderOptions::Outcome::BuildFoodDatabase
+                    ? OVFoodDatabaseFileBuilder::buildFile(options.foodDatabaseTable(), options.foodDatabaseFolder(),
+                                                           options.outputPath(), &error)
+                    : OVShippedStoreBuilder::buildStoreFile(options.inputs(), options.outputPath(), &error);
     } catch (const std::exception& exception) { // a broken assumption in the builder: say so, never crash
         error = Error(QStringLiteral("Orvella"), 0, QString::fromUtf8(exception.what()));
     }

@@ -67,7 +67,9 @@
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SegmentedChoice.h"
+#include "preferences/OVAddressBookConnector.h"
 #include "preferences/ui/OVPreferences.h"
+#include "preferences/ui/OVUserMenuController.h"
 #include "preferences/ui/OVUserPreferencesModule.h"
 #include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVConsumedEnergyTotals.h"
@@ -85,6 +87,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -280,6 +283,7 @@ void OVAppController::loadMainWindow()
     addExportAction();
     addNutrientSearch();
     addPreferencesMenuItem();
+    addUsersMenu();
     m_reportView = new OVReportBarChartView;
     m_mainWindow->setReportView(makeReportContent());
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
@@ -762,11 +766,21 @@ void OVAppController::addPreferencesMenuItem()
     m_mainMenu->addPreferencesItem([this] { showPreferences(); });
 }
 
+void OVAppController::addUsersMenu()
+{
+    auto* usersMenu = new QMenu(ControlTitle::localized(QStringLiteral("OV_UsersMenu")), m_mainWindow.get());
+    usersMenu->setObjectName(QStringLiteral("usersMenu"));
+    m_mainWindow->menuBar()->insertMenu(m_mainMenu->helpMenuAction(), usersMenu);
+    new OVUserMenuController(usersMenu, managedObjectContext(), m_userManager.get());
+}
+
 void OVAppController::showPreferences(bool forFirstUser)
 {
     if (!m_preferences)
-        m_preferences = std::make_unique<OVPreferences>(
-            OVPreferences::Environment{.context = managedObjectContext(), .userManager = m_userManager.get()});
+        m_preferences = std::make_unique<OVPreferences>(OVPreferences::Environment{
+            .context = managedObjectContext(),
+            .userManager = m_userManager.get(),
+            .updateConsumedFoodsFilterPredicate = [this] { updateConsumedFoodsFilterPredicate(); }});
     if (forFirstUser)
         m_preferences->selectPreferenceModule(m_preferences->module<OVUserPreferencesModule>());
     m_preferences->showPreferencesPanel();
@@ -775,7 +789,7 @@ void OVAppController::showPreferences(bool forFirstUser)
 void OVAppController::importUserFromOwnCard()
 {
     Error error;
-    const std::optional<OwnCardDetails> card = OwnCard::read(defaults(), &error);
+    const std::optional<QVariantMap> card = OVAddressBookConnector(defaults()).getCurrentOSUserDetails(&error);
     if (!card) {
         // Asked again at the next launch.
         if (error.isNull())
@@ -789,12 +803,12 @@ void OVAppController::importUserFromOwnCard()
         user = currentUser();
     if (!user)
         return;
-    if (card->lastName)
-        user->setLastName(*card->lastName);
-    if (card->firstName)
-        user->setFirstName(*card->firstName);
-    if (card->birthday)
-        user->setBirthday(card->birthday->startOfDay());
+    if (card->contains(OVAddressBookConnector::lastNameKey))
+        user->setLastName(card->value(OVAddressBookConnector::lastNameKey).toString());
+    if (card->contains(OVAddressBookConnector::firstNameKey))
+        user->setFirstName(card->value(OVAddressBookConnector::firstNameKey).toString());
+    if (card->contains(OVAddressBookConnector::birthdayKey))
+        user->setBirthday(card->value(OVAddressBookConnector::birthdayKey).toDate().startOfDay());
     defaults().setValue(addressBookUserImportedKey, true);
     setCurrentUser(user);
     NotificationCenter::defaultCenter().postNotification(userDataChangedNotification, this);

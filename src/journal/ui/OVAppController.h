@@ -315,6 +315,8 @@ private:
     bool mainWindowShouldClose();
     void userDataImportAlertEnded(int button);
     void addPreferencesMenuItem();
+    // The Users menu before Help, which switches the current user.
+    void addUsersMenu();
     void importUserFromOwnCard();
     // No own card: says so, and which setting names the card's file.
     void tellWhereTheOwnCardIsLookedFor();

@@ -2,7 +2,10 @@
 
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
+#include "preferences/ui/OVActivityTypesPreferencesModule.h"
+#include "preferences/ui/OVCustomMealsPreferencesModule.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
+#include "preferences/ui/OVFoodPreferencesModule.h"
 #include "preferences/ui/OVGeneralPreferencesModule.h"
 #include "preferences/ui/OVPreferencesModule.h"
 #include "preferences/ui/OVUserPreferencesModule.h"
@@ -41,6 +44,11 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVGeneralPreferencesModule>());
     addPreferenceModule(std::make_unique<OVUserPreferencesModule>(environment.context, environment.userManager));
     addPreferenceModule(std::make_unique<OVDimensionsPreferencesModule>());
+    addPreferenceModule(std::make_unique<OVCustomMealsPreferencesModule>(
+        environment.context, std::move(environment.updateConsumedFoodsFilterPredicate)));
+    addPreferenceModule(std::make_unique<OVFoodPreferencesModule>(environment.context));
+    addPreferenceModule(
+        std::make_unique<OVActivityTypesPreferencesModule>(environment.context, environment.userManager));
 }
 
 OVPreferences::~OVPreferences()

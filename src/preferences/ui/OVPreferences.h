@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
         // The application's main context, where the users and their goals are edited.
         store::ObjectContext* context = nullptr;
         OVUserManager* userManager = nullptr;
+        // Rebuilds the main window's journal after the preferences changed consumed foods.
+        std::function<void()> updateConsumedFoodsFilterPredicate;
     };
 
     static constexpr int crossFadeMilliseconds = 250;

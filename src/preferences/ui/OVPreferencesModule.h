@@ -5,7 +5,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+
+namespace store {
+class ObjectContext;
+}
 
 // A page of the preferences window. Its view is made on first display and kept; the window owns it from then on.
 class OVPreferencesModule : public QObject
@@ -31,6 +37,8 @@ public:
 protected:
     // Builds the view; called once.
     virtual QWidget* loadView() = 0;
+    // Runs `reload` after Undo, Redo and merged changes of the context, so that the view shows what the store holds.
+    void reloadOnStoreChanges(store::ObjectContext* context, const std::function<void()>& reload);
 
 private:
     QPointer<QWidget> m_view;

@@ -28,3 +28,8 @@ QString OVWarningLabel::text() const
 {
     return m_text->text();
 }
+
+void OVWarningLabel::setText(const QString& text)
+{
+    m_text->setText(text);
+}

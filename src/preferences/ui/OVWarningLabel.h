@@ -14,6 +14,7 @@ public:
     OVWarningLabel(const QString& text, QWidget* parent);
 
     QString text() const;
+    void setText(const QString& text);
 
 private:
     QLabel* m_text;

@@ -121,7 +121,7 @@ TEST_F(AppFixture, TheViewMenuListsTheDateStepsTodayTheInspectorAndTheWeightShee
     QStringList titles;
     for (const QAction* menu : menus)
         titles.append(QAction(menu->text()).iconText());
-    EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Help"}));
+    EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Users", "Help"}));
 
     const QMenu* view = menus.at(2)->menu();
     QStringList items;
