@@ -53,9 +53,9 @@ QList<store::ManagedObject*> recordsOfUser(const QString& entityName, OVUser* us
     store::FetchRequest request(entityName);
     request.predicate =
         store::Predicate::format(QStringLiteral("user = %@"), {QVariant::fromValue<store::ManagedObject*>(user)});
-    request.sortDescriptors = {store::SortDescriptor(QStringLiteral("consumedOnDay"))};
+    request.sortDescriptors = {store::SortDescriptor{QStringLiteral("consumedOnDay")}};
     if (numberedWithinTheDay)
-        request.sortDescriptors.append(store::SortDescriptor(QStringLiteral("sequenceNumber")));
+        request.sortDescriptors.append(store::SortDescriptor{QStringLiteral("sequenceNumber")});
     return user->context()->execute(request).value_or(QList<store::ManagedObject*>());
 }
 
