@@ -48,6 +48,7 @@ class OVNutrientInspector;
 class OVReportBarChartView;
 class OVPreferences;
 class OVRulerView;
+class OVScaleMeasurementImport;
 class OVUser;
 class OVUserManager;
 class QMainWindow;
@@ -120,6 +121,8 @@ public:
     // The food editor, which the food actions open.
     OVFoodController* foodController() const { return m_foodController.get(); }
     OVUserManager* userManager() const { return m_userManager.get(); }
+    // Made at launch.
+    OVScaleMeasurementImport* scaleImport() const { return m_scaleImport.get(); }
     AttachedPopover* addFoodsHelpBubble() const;
     AttachedPopover* mobiqoAdWindow() const;
     // Null while saving is stopped.
@@ -302,6 +305,7 @@ private:
     void registerNotifications() override;
     void expandJournal() override;
     void addObserverForUserDefaults() override;
+    void startAutomaticScaleImport() override;
     void showAdvertisement() override;
     void forgetLaunchEdits() override;
 
@@ -333,6 +337,7 @@ private:
     OVStoreStack m_storeStack;
     std::unique_ptr<OVChangesManager> m_changesManager;
     std::unique_ptr<OVUserManager> m_userManager;
+    std::unique_ptr<OVScaleMeasurementImport> m_scaleImport;
     OVJournalSelection m_selection;
     OVProgressController m_progressController;
     std::unique_ptr<OVJournalController> m_journal;
