@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -45,7 +46,7 @@ public:
 private:
     // "&name=value" for each pair, every value percent-encoded.
     static QString query(const QList<QPair<QString, QString>>& parameters);
-    // Logs in the main context's store; a password the credential store refuses is logged and not kept.
+    // Keeps the account in the main context's store; a refusal of the credential store is logged (never the password).
     static void storeAccount(const QString& email, const QString& password);
     static void makePublic(const OVWithingsUser& person);
 };
