@@ -27,6 +27,7 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::registerNotifications,
         &OVLaunchSteps::expandJournal,
         &OVLaunchSteps::addObserverForUserDefaults,
+        &OVLaunchSteps::startAutomaticScaleImport,
         &OVLaunchSteps::showAdvertisement,
         &OVLaunchSteps::forgetLaunchEdits,
     };

@@ -45,6 +45,8 @@ public:
     virtual void expandJournal() = 0;
     // Reports changes of the synchronised preferences to the change log.
     virtual void addObserverForUserDefaults() = 0;
+    // Imports the current user's scale measurements when the automatic import is on and the network is reachable.
+    virtual void startAutomaticScaleImport() = 0;
     virtual void showAdvertisement() = 0;
     // The records the launch made are not the user's to take back with Undo.
     virtual void forgetLaunchEdits() = 0;

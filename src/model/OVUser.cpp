@@ -298,9 +298,9 @@ std::optional<qint64> OVUser::withingsUserId() const
     return text.trimmed().toLongLong();
 }
 
-void OVUser::setWithingsUserId(qint64 userId)
+void OVUser::setWithingsUserId(std::optional<qint64> userId)
 {
-    additionalUserDataForKey(withingsUserIdKey)->setDataValue(QString::number(userId));
+    additionalUserDataForKey(withingsUserIdKey)->setDataValue(userId ? QString::number(*userId) : QString());
 }
 
 void OVUser::didChangeValueForKey(const QString& key)
@@ -345,7 +345,7 @@ void OVUser::setValueForUndefinedKey(const QString& key, const QVariant& value)
     else if (key == withingsLastUpdateKey)
         setWithingsLastUpdate(value.toString());
     else if (key == withingsUserIdKey)
-        setWithingsUserId(value.toLongLong());
+        setWithingsUserId(value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong()));
     else
         AbstractManagedObject::setValueForUndefinedKey(key, value);
 }

@@ -86,7 +86,8 @@ public:
     QString withingsLastUpdate() const;
     void setWithingsLastUpdate(const QString& lastUpdate);
     std::optional<qint64> withingsUserId() const;
-    void setWithingsUserId(qint64 userId);
+    // Nothing removes the assignment.
+    void setWithingsUserId(std::optional<qint64> userId);
 
     void didChangeValueForKey(const QString& key) override;
 

@@ -9,6 +9,7 @@ OVUserRights OVUserRights::forUsers(bool admin, bool own, bool lockEngaged)
     rights.changePasswordVisible = admin;
     rights.changePasswordEnabled = admin && own && !locked;
     rights.fieldsEnabled = !locked && (own || admin);
+    rights.scaleAccountEnabled = !locked && own && admin;
     if (locked)
         rights.unlockEnabled = true;
     else if (!admin)

@@ -15,6 +15,8 @@ struct OVUserRights
     bool fieldsEnabled = false;
     // Nothing: the lock button stays as it is.
     std::optional<bool> unlockEnabled;
+    // The scale account's e-mail, password and check; the choice of the user's scale person goes with the fields.
+    bool scaleAccountEnabled = false;
 
     static OVUserRights forUsers(bool admin, bool own, bool lockEngaged);
 };

@@ -144,6 +144,12 @@ TEST_F(UserTest, ExtraDataRowIsMadeOnceAndHoldsTheScaleAccount)
     EXPECT_EQ(row->dataValue(), "123456789012");
     EXPECT_EQ(user->withingsPublicKey(), "abc");
     EXPECT_EQ(user->objects("additionalUserData").size(), 2);
+
+    // Removing the assignment leaves no id behind, not even 0.
+    user->setValue("withingsUserId", QVariant());
+    save();
+    EXPECT_EQ(user->withingsUserId(), std::nullopt);
+    EXPECT_EQ(user->value("withingsUserId"), QVariant());
 }
 
 } // namespace

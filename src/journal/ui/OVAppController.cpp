@@ -77,9 +77,11 @@
 #include "reports/OVDeduzovoMonthAnalyzer.h"
 #include "reports/OVDeduzovoWeekAnalyzer.h"
 #include "reports/OVDeduzovoYearAnalyzer.h"
+#include "reports/OVScaleMeasurementImport.h"
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 #include "reports/ui/OVReportBarChartView.h"
+#include "sync/OVSyncServiceReachability.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -468,6 +470,16 @@ void OVAppController::expandJournal()
 void OVAppController::addObserverForUserDefaults()
 {
     m_preferenceObserver = std::make_unique<OVAccountPreferenceObserver>(*m_changesManager, defaults());
+}
+
+void OVAppController::startAutomaticScaleImport()
+{
+    m_scaleImport = std::make_unique<OVScaleMeasurementImport>(managedObjectContext(), m_userManager.get());
+    if (!defaults().boolForKey(OVScaleMeasurementImport::automaticUpdateKey) ||
+        !OVSyncServiceReachability::isInternetAvail())
+        return;
+    m_scaleImport->runWithingsAutomaticUpdate();
+    Log::info(lcReports, QStringLiteral("start up withings update done"));
 }
 
 void OVAppController::showAdvertisement()

@@ -49,6 +49,7 @@ class OVReportBarChartView;
 class SegmentedChoice;
 class OVPreferences;
 class OVRulerView;
+class OVScaleMeasurementImport;
 class OVUser;
 class OVUserManager;
 class OVWeightController;
@@ -124,6 +125,8 @@ public:
     OVUserManager* userManager() const { return m_userManager.get(); }
     // The weight sheet; null until the launch built the main window.
     OVWeightController* weightController() const { return m_weightController.get(); }
+    // Made at launch.
+    OVScaleMeasurementImport* scaleImport() const { return m_scaleImport.get(); }
     AttachedPopover* addFoodsHelpBubble() const;
     AttachedPopover* mobiqoAdWindow() const;
     // Null while saving is stopped.
@@ -308,6 +311,7 @@ private:
     void registerNotifications() override;
     void expandJournal() override;
     void addObserverForUserDefaults() override;
+    void startAutomaticScaleImport() override;
     void showAdvertisement() override;
     void forgetLaunchEdits() override;
 
@@ -343,6 +347,7 @@ private:
     OVStoreStack m_storeStack;
     std::unique_ptr<OVChangesManager> m_changesManager;
     std::unique_ptr<OVUserManager> m_userManager;
+    std::unique_ptr<OVScaleMeasurementImport> m_scaleImport;
     OVJournalSelection m_selection;
     OVProgressController m_progressController;
     std::unique_ptr<OVJournalController> m_journal;

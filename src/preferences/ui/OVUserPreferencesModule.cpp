@@ -6,9 +6,12 @@
 #include "model/OVDailyIntakeGoals.h"
 #include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
+#include "model/OVSettings.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/Presenter.h"
@@ -16,13 +19,17 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ControlTitle.h"
 #include "platform/ui/Icons.h"
+#include "preferences/OVBodyComponentChoice.h"
 #include "preferences/OVUserImportController.h"
 #include "preferences/OVUserRights.h"
+#include "preferences/OVWithingsAssignment.h"
 #include "preferences/ui/OVChangePasswordController.h"
 #include "preferences/ui/OVChoosePasswordSheet.h"
 #include "preferences/ui/OVGoalAmountDelegate.h"
 #include "preferences/ui/OVPasswordSheet.h"
 #include "preferences/ui/OVWarningLabel.h"
+#include "reports/OVWithingsAccount.h"
+#include "reports/OVWithingsConnector.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,14 +38,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -110,6 +121,7 @@ QWidget* OVUserPreferencesModule::loadView()
     columns->addWidget(makeUsersColumn(view));
     auto* details = new QVBoxLayout;
     details->addWidget(makePersonalDataForm(view));
+    details->addWidget(makeWithingsBox(view));
     details->addWidget(makeGoalsTable(view), 1);
     columns->addLayout(details, 1);
     layout->addLayout(columns, 1);
@@ -251,6 +263,39 @@ QWidget* OVUserPreferencesModule::makeLockRow(QWidget* view)
     return row;
 }
 
+QWidget* OVUserPreferencesModule::makeWithingsBox(QWidget* view)
+{
+    auto* box = new QGroupBox(text("OV_Withings_Account"), view);
+    auto* form = new QFormLayout(box);
+    m_withingsEmailTextField = new QLineEdit(box);
+    m_withingsEmailTextField->setObjectName(QStringLiteral("withingsEmailTextField"));
+    form->addRow(text("OV_Withings_Email"), m_withingsEmailTextField);
+    m_withingsPasswordTextField = new QLineEdit(box);
+    m_withingsPasswordTextField->setObjectName(QStringLiteral("withingsPasswordTextField"));
+    m_withingsPasswordTextField->setEchoMode(QLineEdit::Password);
+    form->addRow(text("OV_Withings_Password"), m_withingsPasswordTextField);
+    auto* checkRow = new QHBoxLayout;
+    m_withingsCheckButton = new QPushButton(ControlTitle::localized(QStringLiteral("OV_Withings_Check")), box);
+    connect(m_withingsCheckButton, &QPushButton::clicked, this, [this] { checkWithingsAccount(true); });
+    checkRow->addWidget(m_withingsCheckButton);
+    m_withingsProgressIndicator = new QProgressBar(box);
+    m_withingsProgressIndicator->setRange(0, 0);
+    m_withingsProgressIndicator->setMaximumWidth(80);
+    m_withingsProgressIndicator->hide();
+    checkRow->addWidget(m_withingsProgressIndicator);
+    m_withingsValidationLabel = new QLabel(box);
+    m_withingsValidationLabel->setWordWrap(true);
+    m_withingsValidationLabel->hide();
+    checkRow->addWidget(m_withingsValidationLabel, 1);
+    form->addRow(QString(), checkRow);
+    m_withingsUserPopupButton = new QComboBox(box);
+    m_withingsUserPopupButton->setObjectName(QStringLiteral("withingsUserPopupButton"));
+    connect(m_withingsUserPopupButton, &QComboBox::activated, this,
+            &OVUserPreferencesModule::changeWithingsUserForSelectedUser);
+    form->addRow(text("OV_Withings_Person"), m_withingsUserPopupButton);
+    return box;
+}
+
 void OVUserPreferencesModule::awakeFromNib()
 {
     if (!selectedUser())
@@ -270,6 +315,113 @@ void OVUserPreferencesModule::awakeFromNib()
     for (const auto done : {&store::UndoManager::didUndo, &store::UndoManager::didRedo})
         connect(&m_context->undoManager(), done, this, &OVUserPreferencesModule::showStoredUsers);
     m_lock.prepare();
+    showStoredWithingsAccount();
+}
+
+void OVUserPreferencesModule::showStoredWithingsAccount()
+{
+    m_withingsEmailTextField->setText(OVWithingsAccount::email(m_context).value_or(QString()));
+    Error error;
+    const std::optional<QString> password = OVWithingsAccount::password(m_context, &error);
+    if (!error.isNull())
+        Log::warning(lcPreferences,
+                     QStringLiteral("the scale account password cannot be read: %1").arg(error.description()));
+    m_withingsPasswordTextField->setText(password.value_or(QString()));
+    if (UserDefaults::standardUserDefaults().boolForKey(OVBodyComponentChoice::keyFor(OVBodyComponentChoice::LeanMass)))
+        checkWithingsAccount(false);
+}
+
+void OVUserPreferencesModule::checkWithingsAccount(bool fromButton)
+{
+    m_withingsProgressIndicator->show();
+    m_withingsUserPopupButton->clear();
+    m_threadStartedFromAction = fromButton;
+    const QString email = m_withingsEmailTextField->text();
+    const QString password = m_withingsPasswordTextField->text();
+    QThread* worker = QThread::create([self = QPointer(this), email, password] {
+        WithingsCheckResult result;
+        result.message = OVWithingsConnector::validateAccount(&result.error, email, password, result.users);
+        MainThread::runBlocking([self, &result] {
+            if (self)
+                self->finishedDataRetrieval(result);
+        });
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void OVUserPreferencesModule::finishedDataRetrieval(const WithingsCheckResult& result)
+{
+    m_withingsProgressIndicator->hide();
+    QWidget* window = m_usersTableView->window();
+    if (!result.message) {
+        m_withingsValidationLabel->hide();
+        loadWithingsUsers(result.users);
+        selectWithingsUserInPopup();
+        OVWithingsAssignment::updateUserPublicKeys(result.users, m_context);
+        if (m_threadStartedFromAction) {
+            OVWithingsAssignment::enableLeanMassOption();
+            OVSettings::putInt(OVWithingsAccount::accountValidatedKey, 1, m_context);
+            m_commitChangesButton->setEnabled(true);
+            Alert alert;
+            alert.messageText = text("WiThings_Account_valid");
+            alert.buttons = {ControlTitle::localized(QStringLiteral("OK"))};
+            Presenter::shared().runAlert(alert, window, [](int) {});
+        }
+    } else if (result.message->isEmpty()) {
+        if (m_threadStartedFromAction)
+            Presenter::shared().presentError(result.error, window);
+        else
+            showWithingsCheckOutcome(result.error.localizedDescription());
+    } else if (m_threadStartedFromAction) {
+        OVSettings::putInt(OVWithingsAccount::accountValidatedKey, 0, m_context);
+        Alert alert;
+        alert.messageText = *result.message;
+        alert.buttons = {ControlTitle::localized(QStringLiteral("OK"))};
+        Presenter::shared().runAlert(alert, window, [](int) {});
+    } else {
+        showWithingsCheckOutcome(*result.message);
+    }
+    emit withingsCheckFinished();
+}
+
+void OVUserPreferencesModule::showWithingsCheckOutcome(const QString& outcome)
+{
+    m_withingsValidationLabel->setText(outcome);
+    m_withingsValidationLabel->show();
+}
+
+void OVUserPreferencesModule::loadWithingsUsers(const QList<OVWithingsUser>& users)
+{
+    m_withingsUsers = users;
+    const QSignalBlocker block(m_withingsUserPopupButton);
+    m_withingsUserPopupButton->clear();
+    m_withingsUserPopupButton->addItem(text("None_Label"));
+    for (const OVWithingsUser& user : users)
+        m_withingsUserPopupButton->addItem(user.name);
+}
+
+void OVUserPreferencesModule::selectWithingsUserInPopup()
+{
+    if (m_withingsUsers.isEmpty())
+        return;
+    const QSignalBlocker block(m_withingsUserPopupButton);
+    m_withingsUserPopupButton->setCurrentIndex(
+        OVWithingsAssignment::popupIndexForUser(selectedUser(), m_withingsUsers));
+}
+
+void OVUserPreferencesModule::changeWithingsUserForSelectedUser(int index)
+{
+    const std::optional<QString> holder =
+        OVWithingsAssignment::changeWithingsUserForSelectedUser(index, selectedUser(), m_withingsUsers, m_context);
+    if (!holder)
+        return;
+    Alert alert;
+    alert.messageText = Format::string(text("WithingsUserAlreadyAssigned"), {*holder});
+    alert.buttons = {ControlTitle::localized(QStringLiteral("OK"))};
+    alert.style = Alert::Style::Critical;
+    Presenter::shared().runAlert(alert, m_usersTableView->window(), [](int) {});
+    selectWithingsUserInPopup();
 }
 
 void OVUserPreferencesModule::showStoredUsers()
@@ -375,6 +527,7 @@ void OVUserPreferencesModule::updateFields()
     showNumber(m_heightTextField, user ? user->prefHeight() : std::nullopt);
     showNumber(m_weightTextField, user ? user->prefWeightGoal() : std::nullopt);
     reloadGoals();
+    selectWithingsUserInPopup();
 }
 
 void OVUserPreferencesModule::initUserNameFields()
@@ -673,6 +826,10 @@ void OVUserPreferencesModule::updateFieldsDependingOnSelectedUser()
     m_changePasswordButton->setVisible(rights.changePasswordVisible);
     m_changePasswordButton->setEnabled(rights.changePasswordEnabled);
     setFieldsEnabled(rights.fieldsEnabled && selectedUser());
+    m_withingsUserPopupButton->setEnabled(rights.fieldsEnabled && selectedUser());
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_withingsEmailTextField, m_withingsPasswordTextField, m_withingsCheckButton})
+        field->setEnabled(rights.scaleAccountEnabled);
     if (rights.unlockEnabled)
         m_unlockButton->setEnabled(*rights.unlockEnabled);
 }

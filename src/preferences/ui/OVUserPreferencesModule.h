@@ -3,6 +3,9 @@
 #include "platform/store/ObjectHandle.h"
 #include "preferences/OVAdministratorLock.h"
 #include "preferences/ui/OVPreferencesModule.h"
+#include "reports/OVWithingsUser.h"
+
+#include <QList>
 
 #include <functional>
 #include <optional>
@@ -18,6 +21,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -27,8 +31,9 @@ namespace store {
 class ObjectContext;
 }
 
-// The people who share the installation: their names, birthday, gender, height, weight goal and daily goals.
-// What the current user may change follows OVUserRights; administrators work behind the administrator lock.
+// The people who share the installation: their names, birthday, gender, height, weight goal and daily goals, and
+// the person of the installation's scale account whose measurements each user imports. What the current user may
+// change follows OVUserRights; administrators work behind the administrator lock.
 // Changes go into the records at once (the application's save timer stores them); Apply tells the main window.
 class OVUserPreferencesModule : public OVPreferencesModule
 {
@@ -65,6 +70,11 @@ public:
     void exportSelectedUser(const QString& filePath);
     // Reads a data file into a new user, who is selected; a refused file is presented and changes nothing.
     void importUserFile(const QString& filePath);
+    // Checks the scale account of the e-mail and password fields on a worker thread and lists its persons. Only a
+    // check from the button reports its outcome in alerts and marks the account as validated.
+    void checkWithingsAccount(bool fromButton);
+    // The persons of the last successful check.
+    const QList<OVWithingsUser>& withingsUsers() const { return m_withingsUsers; }
 
     QListWidget* usersTableView() const { return m_usersTableView; }
     QLineEdit* firstNameTextField() const { return m_firstNameTextField; }
@@ -89,6 +99,16 @@ public:
     OVPasswordSheet* passwordPanel() const { return m_passwordPanel; }
     OVChoosePasswordSheet* enterPasswordPanel() const { return m_enterPasswordPanel; }
     OVChangePasswordController* changePasswordController() const { return m_changePasswordController; }
+    QLineEdit* withingsEmailTextField() const { return m_withingsEmailTextField; }
+    QLineEdit* withingsPasswordTextField() const { return m_withingsPasswordTextField; }
+    QPushButton* withingsCheckButton() const { return m_withingsCheckButton; }
+    QComboBox* withingsUserPopupButton() const { return m_withingsUserPopupButton; }
+    QProgressBar* withingsProgressIndicator() const { return m_withingsProgressIndicator; }
+    QLabel* withingsValidationLabel() const { return m_withingsValidationLabel; }
+
+signals:
+    // A scale account check has been handled on the main thread.
+    void withingsCheckFinished();
 
 protected:
     QWidget* loadView() override;
@@ -98,7 +118,23 @@ private:
     QWidget* makePersonalDataForm(QWidget* view);
     QWidget* makeGoalsTable(QWidget* view);
     QWidget* makeLockRow(QWidget* view);
+    QWidget* makeWithingsBox(QWidget* view);
     void awakeFromNib();
+    void showStoredWithingsAccount();
+
+    // What a check of the scale account came to: the persons (no message), a failed request (an empty message and
+    // the error) or the message why the account cannot be used.
+    struct WithingsCheckResult
+    {
+        QList<OVWithingsUser> users;
+        std::optional<QString> message;
+        Error error;
+    };
+    void finishedDataRetrieval(const WithingsCheckResult& result);
+    void loadWithingsUsers(const QList<OVWithingsUser>& users);
+    void selectWithingsUserInPopup();
+    void changeWithingsUserForSelectedUser(int index);
+    void showWithingsCheckOutcome(const QString& text);
 
     void reloadUsers();
     // The list and the fields as the store holds them now.
@@ -162,4 +198,12 @@ private:
     OVPasswordSheet* m_passwordPanel = nullptr;
     OVChoosePasswordSheet* m_enterPasswordPanel = nullptr;
     OVChangePasswordController* m_changePasswordController = nullptr;
+    QLineEdit* m_withingsEmailTextField = nullptr;
+    QLineEdit* m_withingsPasswordTextField = nullptr;
+    QPushButton* m_withingsCheckButton = nullptr;
+    QComboBox* m_withingsUserPopupButton = nullptr;
+    QProgressBar* m_withingsProgressIndicator = nullptr;
+    QLabel* m_withingsValidationLabel = nullptr;
+    QList<OVWithingsUser> m_withingsUsers;
+    bool m_threadStartedFromAction = false;
 };

@@ -66,6 +66,7 @@ public:
     void registerNotifications() override { steps.append("registerNotifications"); }
     void expandJournal() override { steps.append("expandJournal"); }
     void addObserverForUserDefaults() override { steps.append("addObserverForUserDefaults"); }
+    void startAutomaticScaleImport() override { steps.append("startAutomaticScaleImport"); }
     void showAdvertisement() override { steps.append("showAdvertisement"); }
     void forgetLaunchEdits() override { steps.append("forgetLaunchEdits"); }
 };
@@ -96,6 +97,7 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
         "registerNotifications",
         "expandJournal",
         "addObserverForUserDefaults",
+        "startAutomaticScaleImport",
         "showAdvertisement",
         "forgetLaunchEdits",
     };
