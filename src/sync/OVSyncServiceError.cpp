@@ -39,3 +39,9 @@ Error OVSyncServiceError::noAccount(const Error& cause)
     return Error(domain, NoAccountCode, StringTable::localizedString(QStringLiteral("SyncService_NoAccount")),
                  userInfo);
 }
+
+Error OVSyncServiceError::pullNotAnswered()
+{
+    return Error(domain, PullNotAnsweredCode,
+                 StringTable::localizedString(QStringLiteral("SyncService_PullNotAnswered")));
+}
