@@ -25,6 +25,8 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::registerNotifications,
         &OVLaunchSteps::expandJournal,
         &OVLaunchSteps::addObserverForUserDefaults,
+        &OVLaunchSteps::enableSyncNow,
+        &OVLaunchSteps::synchronizeAtLaunch,
         &OVLaunchSteps::showAdvertisement,
         &OVLaunchSteps::forgetLaunchEdits,
     };

@@ -76,6 +76,8 @@
 #include "reports/ui/OVActivitiesChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 #include "reports/ui/OVReportBarChartView.h"
+#include "sync/OVSyncServiceReachability.h"
+#include "sync/OVSynchronizationRun.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -264,6 +266,7 @@ void OVAppController::loadMainWindow()
     addEditCommands();
     connectFoodFiles();
     addExportAction();
+    addSyncNowAction();
     addNutrientSearch();
     addPreferencesMenuItem();
     m_reportView = new OVReportBarChartView;
@@ -447,6 +450,17 @@ void OVAppController::addObserverForUserDefaults()
     m_preferenceObserver = std::make_unique<OVAccountPreferenceObserver>(*m_changesManager, defaults());
 }
 
+void OVAppController::enableSyncNow()
+{
+    connect(m_changesManager.get(), &OVChangesManager::appInSyncChanged, this, &OVAppController::setAppInSync);
+    setAppInSync(m_changesManager->isAppInSync());
+}
+
+void OVAppController::synchronizeAtLaunch()
+{
+    synchronize(true);
+}
+
 void OVAppController::showAdvertisement()
 {
     m_popovers->showAdvertisement();
@@ -459,8 +473,44 @@ void OVAppController::forgetLaunchEdits()
 
 // The rest of the delegate.
 
+void OVAppController::synchronize(bool refresh)
+{
+    synchronize(refresh, false);
+}
+
+void OVAppController::synchronizeNow()
+{
+    synchronize(true, true);
+}
+
+void OVAppController::synchronize(bool refresh, bool manual)
+{
+    if (!m_changesManager)
+        return;
+    OVSynchronizationRun run(
+        {.changes = m_changesManager.get(),
+         .defaults = &defaults(),
+         .isInternetAvail = [] { return OVSyncServiceReachability::isInternetAvail(); },
+         .showProgress =
+             [this](const QString& message) { m_progressController.showProgress(message, m_mainWindow.get()); },
+         .hideProgress = [this] { m_progressController.hideProgress(); },
+         .refresh =
+             [this] {
+                 updateConsumedFoodsFilterPredicate();
+                 updateReport();
+             }});
+    run.synchronize(refresh, manual);
+}
+
+void OVAppController::setAppInSync(bool inSync)
+{
+    if (m_syncNowAction)
+        m_syncNowAction->setEnabled(inSync);
+}
+
 OVQuitSequence::Reply OVAppController::applicationShouldTerminate(const OVQuitSequence::SaveFailureQuestion& askUser)
 {
+    synchronize(false);
     OVQuitSequence quit(managedObjectContext(), *m_userManager, *m_changesManager, applicationSupportFolder());
     return quit.applicationShouldTerminate(askUser);
 }
@@ -858,6 +908,15 @@ void OVAppController::addExportAction()
     m_mainMenu->fileMenu()->insertSeparator(m_mainMenu->quitAction());
     connect(exportAction, &QAction::triggered, m_exportController,
             &OVTextualRepresentationExportController::exportJournal);
+}
+
+void OVAppController::addSyncNowAction()
+{
+    m_syncNowAction = new QAction(Icons::named(QStringLiteral("view-refresh")),
+                                  ControlTitle::localized(QStringLiteral("MainMenu_SyncNow")), m_mainMenu->fileMenu());
+    m_syncNowAction->setEnabled(false);
+    m_mainMenu->fileMenu()->insertAction(m_mainMenu->quitAction(), m_syncNowAction);
+    connect(m_syncNowAction, &QAction::triggered, this, &OVAppController::synchronizeNow);
 }
 
 void OVAppController::addNutrientSearch()

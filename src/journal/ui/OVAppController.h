@@ -50,6 +50,7 @@ class OVPreferences;
 class OVRulerView;
 class OVUser;
 class OVUserManager;
+class QAction;
 class QMainWindow;
 class QSessionManager;
 class QTimer;
@@ -163,7 +164,16 @@ public:
 
     void applicationDidFinishLaunching();
 
-    // The quit routine (OVQuitSequence) on this application's store, change log and current user.
+    // Synchronisation with the service: automatic at launch (refreshing the views) and at quit, or on Sync Now.
+    void synchronize(bool refresh);
+    void synchronizeNow();
+    void synchronize(bool refresh, bool manual);
+    // Sync Now is enabled exactly while the installation is in step with its account.
+    void setAppInSync(bool inSync);
+    QAction* syncNowAction() const { return m_syncNowAction; }
+
+    // Synchronises, then runs the quit routine (OVQuitSequence) on this application's store, change log and
+    // current user.
     OVQuitSequence::Reply applicationShouldTerminate(const OVQuitSequence::SaveFailureQuestion& askUser);
     // Quit from the menu: asks on the main window when the store cannot be saved.
     void terminate();
@@ -302,6 +312,8 @@ private:
     void registerNotifications() override;
     void expandJournal() override;
     void addObserverForUserDefaults() override;
+    void enableSyncNow() override;
+    void synchronizeAtLaunch() override;
     void showAdvertisement() override;
     void forgetLaunchEdits() override;
 
@@ -318,6 +330,8 @@ private:
     void addEditCommands();
     // File > Export…: the journal as comma-separated text.
     void addExportAction();
+    // File > Sync Now.
+    void addSyncNowAction();
     void connectFoodFiles();
     void addNutrientSearch();
     // One confirmation at a time: the next file is asked for once the question before has been answered.
@@ -346,6 +360,7 @@ private:
     std::unique_ptr<OVPreferences> m_preferences;
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
+    QAction* m_syncNowAction = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;
     OVDateSheet* m_dateSheet = nullptr;
     std::unique_ptr<OVNutrientInspector> m_nutrientInspector;

@@ -65,6 +65,8 @@ public:
     void registerNotifications() override { steps.append("registerNotifications"); }
     void expandJournal() override { steps.append("expandJournal"); }
     void addObserverForUserDefaults() override { steps.append("addObserverForUserDefaults"); }
+    void enableSyncNow() override { steps.append("enableSyncNow"); }
+    void synchronizeAtLaunch() override { steps.append("synchronizeAtLaunch"); }
     void showAdvertisement() override { steps.append("showAdvertisement"); }
     void forgetLaunchEdits() override { steps.append("forgetLaunchEdits"); }
 };
@@ -92,6 +94,8 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
                                            "registerNotifications",
                                            "expandJournal",
                                            "addObserverForUserDefaults",
+                                           "enableSyncNow",
+                                           "synchronizeAtLaunch",
                                            "showAdvertisement",
                                            "forgetLaunchEdits"}));
 }
