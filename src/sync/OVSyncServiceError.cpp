@@ -45,3 +45,9 @@ Error OVSyncServiceError::pullNotAnswered()
     return Error(domain, PullNotAnsweredCode,
                  StringTable::localizedString(QStringLiteral("SyncService_PullNotAnswered")));
 }
+
+Error OVSyncServiceError::unreadableAnswer()
+{
+    return Error(domain, UnreadableAnswerCode,
+                 StringTable::localizedString(QStringLiteral("SyncService_UnreadableAnswer")));
+}
