@@ -2,6 +2,7 @@
 
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
+#include "preferences/ui/OVCloudPreferencesModule.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
 #include "preferences/ui/OVGeneralPreferencesModule.h"
 #include "preferences/ui/OVPreferencesModule.h"
@@ -41,6 +42,7 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVGeneralPreferencesModule>());
     addPreferenceModule(std::make_unique<OVUserPreferencesModule>(environment.context, environment.userManager));
     addPreferenceModule(std::make_unique<OVDimensionsPreferencesModule>());
+    addPreferenceModule(std::make_unique<OVCloudPreferencesModule>(environment.context));
 }
 
 OVPreferences::~OVPreferences()

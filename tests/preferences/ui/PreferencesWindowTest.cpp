@@ -50,7 +50,7 @@ TEST_F(PreferencesWindowTest, OpensOnTheGeneralModuleAndKeepsTheTopLeftCornerWhe
     window.showPreferencesPanel();
     ASSERT_NE(window.window(), nullptr);
     const QList<QAction*> items = window.toolbarItems();
-    ASSERT_EQ(items.size(), 3) << "only the modules that exist have toolbar items";
+    ASSERT_EQ(items.size(), 4) << "only the modules that exist have toolbar items";
     EXPECT_TRUE(items.at(0)->isChecked());
     EXPECT_EQ(items.at(0)->objectName(), "0");
     EXPECT_NE(window.displayedModule(), nullptr);
