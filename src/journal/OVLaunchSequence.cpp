@@ -27,6 +27,8 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::registerNotifications,
         &OVLaunchSteps::expandJournal,
         &OVLaunchSteps::addObserverForUserDefaults,
+        &OVLaunchSteps::enableSyncNow,
+        &OVLaunchSteps::synchronizeAtLaunch,
         &OVLaunchSteps::startAutomaticScaleImport,
         &OVLaunchSteps::showAdvertisement,
         &OVLaunchSteps::forgetLaunchEdits,

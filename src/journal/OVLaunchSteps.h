@@ -45,6 +45,10 @@ public:
     virtual void expandJournal() = 0;
     // Reports changes of the synchronised preferences to the change log.
     virtual void addObserverForUserDefaults() = 0;
+    // Makes Sync Now follow whether the installation is in step with its account.
+    virtual void enableSyncNow() = 0;
+    // Synchronises when automatic synchronisation is on and the service can be reached.
+    virtual void synchronizeAtLaunch() = 0;
     // Imports the current user's scale measurements when the automatic import is on and the network is reachable.
     virtual void startAutomaticScaleImport() = 0;
     virtual void showAdvertisement() = 0;

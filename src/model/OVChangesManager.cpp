@@ -176,6 +176,14 @@ bool OVChangesManager::isAppInSync() const
     return !value.isNull() && value.toLongLong() == 1;
 }
 
+void OVChangesManager::setAppInSync(bool inSync)
+{
+    OVSettings::putInt(appIsInSyncKey, inSync ? 1 : 0, m_context);
+    m_inSyncRow = store::ObjectHandle();
+    Log::info(lcModel, QStringLiteral("setting the app in sync: %1").arg(inSync ? "YES" : "NO"));
+    emit appInSyncChanged(inSync);
+}
+
 bool OVChangesManager::areChangesPropertiesEqual(const Change& change1, const Change& change2)
 {
     const std::optional<QVariantMap>& first = change1.properties();
@@ -334,6 +342,51 @@ void OVChangesManager::restoreChanges(const QList<Change>& snapshot)
     clear();
     for (const Change& change : snapshot)
         append(std::make_shared<Change>(change));
+}
+
+QList<std::shared_ptr<Change>> OVChangesManager::getChangesForEntityType(int entityType) const
+{
+    QList<std::shared_ptr<Change>> ofType;
+    for (const auto& [sequence, change] : m_log) {
+        if (change->entityType() == entityType)
+            ofType.append(change);
+    }
+    return ofType;
+}
+
+QList<std::shared_ptr<Change>> OVChangesManager::pendingChangesOfRecord(int entityType, const QString& entityId) const
+{
+    QList<std::shared_ptr<Change>> ofRecord;
+    for (quint64 sequence : m_byRecord.value(RecordKey(entityType, entityId)))
+        ofRecord.append(m_log.at(sequence));
+    return ofRecord;
+}
+
+void OVChangesManager::removeChanges(const QList<std::shared_ptr<Change>>& pending)
+{
+    for (const std::shared_ptr<Change>& change : pending) {
+        if (const std::optional<quint64> sequence = sequenceOf(change))
+            remove(*sequence);
+    }
+}
+
+void OVChangesManager::setEntityIdOfChange(const std::shared_ptr<Change>& pending, const QString& entityId)
+{
+    const std::optional<quint64> sequence = sequenceOf(pending);
+    if (!sequence)
+        return;
+    remove(*sequence);
+    pending->setEntityId(entityId);
+    append(pending, sequence);
+}
+
+std::optional<quint64> OVChangesManager::sequenceOf(const std::shared_ptr<Change>& pending) const
+{
+    for (quint64 sequence : m_byRecord.value(recordKey(*pending))) {
+        if (m_log.at(sequence) == pending)
+            return sequence;
+    }
+    return std::nullopt;
 }
 
 OVChangesManager::RecordKey OVChangesManager::recordKey(const Change& change)

@@ -68,6 +68,8 @@ public:
     bool loggingEnabled() const { return m_disabledCount == 0; }
 
     bool isAppInSync() const;
+    // Writes the in-sync state into the store's settings and tells appInSyncChanged().
+    void setAppInSync(bool inSync);
 
     // Numbers compare by value whatever their type.
     static bool areChangesPropertiesEqual(const Change& change1, const Change& change2);
@@ -86,6 +88,17 @@ public:
     // them, so that nothing the cancelled edit logged is sent and nothing it coalesced away is lost.
     QList<Change> snapshotChanges() const;
     void restoreChanges(const QList<Change>& snapshot);
+    // The pending changes of one entity type, in log order.
+    QList<std::shared_ptr<Change>> getChangesForEntityType(int entityType) const;
+    // The pending changes of one record, in log order.
+    QList<std::shared_ptr<Change>> pendingChangesOfRecord(int entityType, const QString& entityId) const;
+    // Removes these pending changes (the same objects, as changes() gave them).
+    void removeChanges(const QList<std::shared_ptr<Change>>& pending);
+    // Names the record of a pending change by a new id, after the record was given one.
+    void setEntityIdOfChange(const std::shared_ptr<Change>& pending, const QString& entityId);
+
+signals:
+    void appInSyncChanged(bool inSync);
 
 private:
     using RecordKey = QPair<int, QString>;
@@ -98,6 +111,7 @@ private:
     // entry is dropped.
     bool appendLoaded(const QJsonObject& form, std::optional<quint64> sequence);
     void append(std::shared_ptr<Change> change, std::optional<quint64> sequence = std::nullopt);
+    std::optional<quint64> sequenceOf(const std::shared_ptr<Change>& pending) const;
     void remove(quint64 sequence);
     void clear();
     void writeComparisonLine(const Change& pending) const;

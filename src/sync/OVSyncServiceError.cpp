@@ -39,3 +39,15 @@ Error OVSyncServiceError::noAccount(const Error& cause)
     return Error(domain, NoAccountCode, StringTable::localizedString(QStringLiteral("SyncService_NoAccount")),
                  userInfo);
 }
+
+Error OVSyncServiceError::pullNotAnswered()
+{
+    return Error(domain, PullNotAnsweredCode,
+                 StringTable::localizedString(QStringLiteral("SyncService_PullNotAnswered")));
+}
+
+Error OVSyncServiceError::unreadableAnswer()
+{
+    return Error(domain, UnreadableAnswerCode,
+                 StringTable::localizedString(QStringLiteral("SyncService_UnreadableAnswer")));
+}

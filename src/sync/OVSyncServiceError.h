@@ -19,6 +19,10 @@ public:
         BadPasswordKeyCode = -3,
         // No account id, e-mail or password is kept, or the credential store cannot give the password.
         NoAccountCode = -4,
+        // The service gave no changes to a pull: a refusing status or an answer that is not UTF-8 text.
+        PullNotAnsweredCode = -5,
+        // An answer of the first synchronisation is not UTF-8 text.
+        UnreadableAnswerCode = -6,
     };
 
     // The status read as an integer; a status that is no number, or is negative, gives 0.
@@ -33,4 +37,6 @@ public:
     static Error notClean();
     static Error badPasswordKey(qsizetype byteCount);
     static Error noAccount(const Error& cause = {});
+    static Error pullNotAnswered();
+    static Error unreadableAnswer();
 };

@@ -82,6 +82,7 @@
 #include "reports/ui/OVDeduzovoChartView.h"
 #include "reports/ui/OVReportBarChartView.h"
 #include "sync/OVSyncServiceReachability.h"
+#include "sync/OVSynchronizationRun.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -283,6 +284,7 @@ void OVAppController::loadMainWindow()
     addEditCommands();
     connectFoodFiles();
     addExportAction();
+    addSyncNowAction();
     addNutrientSearch();
     addPreferencesMenuItem();
     addUsersMenu();
@@ -472,6 +474,17 @@ void OVAppController::addObserverForUserDefaults()
     m_preferenceObserver = std::make_unique<OVAccountPreferenceObserver>(*m_changesManager, defaults());
 }
 
+void OVAppController::enableSyncNow()
+{
+    connect(m_changesManager.get(), &OVChangesManager::appInSyncChanged, this, &OVAppController::setAppInSync);
+    setAppInSync(m_changesManager->isAppInSync());
+}
+
+void OVAppController::synchronizeAtLaunch()
+{
+    synchronize(true);
+}
+
 void OVAppController::startAutomaticScaleImport()
 {
     m_scaleImport = std::make_unique<OVScaleMeasurementImport>(managedObjectContext(), m_userManager.get());
@@ -494,8 +507,44 @@ void OVAppController::forgetLaunchEdits()
 
 // The rest of the delegate.
 
+void OVAppController::synchronize(bool refresh)
+{
+    synchronize(refresh, false);
+}
+
+void OVAppController::synchronizeNow()
+{
+    synchronize(true, true);
+}
+
+void OVAppController::synchronize(bool refresh, bool manual)
+{
+    if (!m_changesManager)
+        return;
+    OVSynchronizationRun run(
+        {.changes = m_changesManager.get(),
+         .defaults = &defaults(),
+         .isInternetAvail = [] { return OVSyncServiceReachability::isInternetAvail(); },
+         .showProgress =
+             [this](const QString& message) { m_progressController.showProgress(message, m_mainWindow.get()); },
+         .hideProgress = [this] { m_progressController.hideProgress(); },
+         .refresh =
+             [this] {
+                 updateConsumedFoodsFilterPredicate();
+                 updateReport();
+             }});
+    run.synchronize(refresh, manual);
+}
+
+void OVAppController::setAppInSync(bool inSync)
+{
+    if (m_syncNowAction)
+        m_syncNowAction->setEnabled(inSync);
+}
+
 OVQuitSequence::Reply OVAppController::applicationShouldTerminate(const OVQuitSequence::SaveFailureQuestion& askUser)
 {
+    synchronize(false);
     OVQuitSequence quit(managedObjectContext(), *m_userManager, *m_changesManager, applicationSupportFolder());
     return quit.applicationShouldTerminate(askUser);
 }
@@ -903,6 +952,15 @@ void OVAppController::addExportAction()
     m_mainMenu->fileMenu()->insertSeparator(m_mainMenu->quitAction());
     connect(exportAction, &QAction::triggered, m_exportController,
             &OVTextualRepresentationExportController::exportJournal);
+}
+
+void OVAppController::addSyncNowAction()
+{
+    m_syncNowAction = new QAction(Icons::named(QStringLiteral("view-refresh")),
+                                  ControlTitle::localized(QStringLiteral("MainMenu_SyncNow")), m_mainMenu->fileMenu());
+    m_syncNowAction->setEnabled(false);
+    m_mainMenu->fileMenu()->insertAction(m_mainMenu->quitAction(), m_syncNowAction);
+    connect(m_syncNowAction, &QAction::triggered, this, &OVAppController::synchronizeNow);
 }
 
 void OVAppController::addNutrientSearch()

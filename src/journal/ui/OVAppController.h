@@ -53,6 +53,7 @@ class OVScaleMeasurementImport;
 class OVUser;
 class OVUserManager;
 class OVWeightController;
+class QAction;
 class QMainWindow;
 class QSessionManager;
 class QTimer;
@@ -170,7 +171,16 @@ public:
 
     void applicationDidFinishLaunching();
 
-    // The quit routine (OVQuitSequence) on this application's store, change log and current user.
+    // Synchronisation with the service: automatic at launch (refreshing the views) and at quit, or on Sync Now.
+    void synchronize(bool refresh);
+    void synchronizeNow();
+    void synchronize(bool refresh, bool manual);
+    // Sync Now is enabled exactly while the installation is in step with its account.
+    void setAppInSync(bool inSync);
+    QAction* syncNowAction() const { return m_syncNowAction; }
+
+    // Synchronises, then runs the quit routine (OVQuitSequence) on this application's store, change log and
+    // current user.
     OVQuitSequence::Reply applicationShouldTerminate(const OVQuitSequence::SaveFailureQuestion& askUser);
     // Quit from the menu: asks on the main window when the store cannot be saved.
     void terminate();
@@ -311,6 +321,8 @@ private:
     void registerNotifications() override;
     void expandJournal() override;
     void addObserverForUserDefaults() override;
+    void enableSyncNow() override;
+    void synchronizeAtLaunch() override;
     void startAutomaticScaleImport() override;
     void showAdvertisement() override;
     void forgetLaunchEdits() override;
@@ -330,6 +342,8 @@ private:
     void addEditCommands();
     // File > Export…: the journal as comma-separated text.
     void addExportAction();
+    // File > Sync Now.
+    void addSyncNowAction();
     void connectFoodFiles();
     void addNutrientSearch();
     // The report page below the choice of its period.
@@ -362,6 +376,7 @@ private:
     std::unique_ptr<OVPreferences> m_preferences;
     // Owned by the main window.
     OVMainMenu* m_mainMenu = nullptr;
+    QAction* m_syncNowAction = nullptr;
     OVFirstRunPopovers* m_popovers = nullptr;
     OVDateSheet* m_dateSheet = nullptr;
     std::unique_ptr<OVNutrientInspector> m_nutrientInspector;

@@ -3,6 +3,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
 #include "preferences/ui/OVActivityTypesPreferencesModule.h"
+#include "preferences/ui/OVCloudPreferencesModule.h"
 #include "preferences/ui/OVCustomMealsPreferencesModule.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
 #include "preferences/ui/OVFoodPreferencesModule.h"
@@ -49,6 +50,7 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVFoodPreferencesModule>(environment.context));
     addPreferenceModule(
         std::make_unique<OVActivityTypesPreferencesModule>(environment.context, environment.userManager));
+    addPreferenceModule(std::make_unique<OVCloudPreferencesModule>(environment.context));
 }
 
 OVPreferences::~OVPreferences()

@@ -66,6 +66,8 @@ public:
     void registerNotifications() override { steps.append("registerNotifications"); }
     void expandJournal() override { steps.append("expandJournal"); }
     void addObserverForUserDefaults() override { steps.append("addObserverForUserDefaults"); }
+    void enableSyncNow() override { steps.append("enableSyncNow"); }
+    void synchronizeAtLaunch() override { steps.append("synchronizeAtLaunch"); }
     void startAutomaticScaleImport() override { steps.append("startAutomaticScaleImport"); }
     void showAdvertisement() override { steps.append("showAdvertisement"); }
     void forgetLaunchEdits() override { steps.append("forgetLaunchEdits"); }
@@ -97,6 +99,8 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
         "registerNotifications",
         "expandJournal",
         "addObserverForUserDefaults",
+        "enableSyncNow",
+        "synchronizeAtLaunch",
         "startAutomaticScaleImport",
         "showAdvertisement",
         "forgetLaunchEdits",
