@@ -14,6 +14,16 @@ public:
     virtual void setupCurrentUser() = 0;
     // Builds the main window with its journal and menus.
     virtual void loadMainWindow() = 0;
+    // Gives the Swiss and Canadian foods their codes from the repair files, once per store.
+    virtual void fixFoodCodesAtLaunch() = 0;
+    // Activates every food database, once per installation.
+    virtual void setupFoodDatabases() = 0;
+    // Numbers the unit portions an earlier databank gave code 1, once per store.
+    virtual void runPortionsFix() = 0;
+    // Separates own foods that share code 1.
+    virtual void runCustomFoodsCodeFix() = 0;
+    // Separates repeated portion codes of own foods, once per store.
+    virtual void runCustomPortionCodesFix() = 0;
     // Asks once whether the first user's details come from the user's own card.
     virtual void setupUserFirstTime() = 0;
     virtual void setFirstWeekday() = 0;

@@ -3,6 +3,7 @@
 #include "fooddatabases/OVActivityTypesImporter.h"
 #include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
+#include "fooddatabases/OVLaunchRepairs.h"
 #include "journal/OVDateRulerValue.h"
 #include "journal/OVFoodSearchDriver.h"
 #include "journal/OVFoodsTableModel.h"
@@ -338,6 +339,36 @@ void OVAppController::showStoreDamage()
     if (report.damageFound())
         show();
     connect(&report, &store::StoreDamageReport::damaged, m_mainWindow.get(), show);
+}
+
+void OVAppController::fixFoodCodes(bool force)
+{
+    OVLaunchRepairs(managedObjectContext()).fixFoodCodes(force);
+}
+
+void OVAppController::fixFoodCodesAtLaunch()
+{
+    fixFoodCodes(false);
+}
+
+void OVAppController::setupFoodDatabases()
+{
+    OVLaunchRepairs(managedObjectContext()).setupFoodDatabases();
+}
+
+void OVAppController::runPortionsFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runPortionsFix();
+}
+
+void OVAppController::runCustomFoodsCodeFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runCustomFoodsCodeFix();
+}
+
+void OVAppController::runCustomPortionCodesFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runCustomPortionCodesFix();
 }
 
 void OVAppController::setupUserFirstTime()

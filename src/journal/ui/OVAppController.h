@@ -196,6 +196,8 @@ public:
     void stopSaving();
     void startSaving() override;
     void setupUserFirstTime() override;
+    // The food-code repair; force runs it again after a food-database file was imported.
+    void fixFoodCodes(bool force);
     void updateWindowTitle() override;
     void updateConsumedFoodsFilterPredicate() override;
     // The energy bar shows the totals of the journal's consumed foods of its last rebuild.
@@ -290,6 +292,11 @@ private:
     void loadMainWindow() override;
     // Says along the bottom of the window that the store is damaged, once any context has found it so.
     void showStoreDamage();
+    void fixFoodCodesAtLaunch() override;
+    void setupFoodDatabases() override;
+    void runPortionsFix() override;
+    void runCustomFoodsCodeFix() override;
+    void runCustomPortionCodesFix() override;
     void setFirstWeekday() override;
     void makeMainWindowMain() override;
     void importActivityTypes() override;

@@ -49,6 +49,11 @@ public:
     void openStore() override { steps.append("openStore"); }
     void setupCurrentUser() override { steps.append("setupCurrentUser"); }
     void loadMainWindow() override { steps.append("loadMainWindow"); }
+    void fixFoodCodesAtLaunch() override { steps.append("fixFoodCodesAtLaunch"); }
+    void setupFoodDatabases() override { steps.append("setupFoodDatabases"); }
+    void runPortionsFix() override { steps.append("runPortionsFix"); }
+    void runCustomFoodsCodeFix() override { steps.append("runCustomFoodsCodeFix"); }
+    void runCustomPortionCodesFix() override { steps.append("runCustomPortionCodesFix"); }
     void setupUserFirstTime() override { steps.append("setupUserFirstTime"); }
     void setFirstWeekday() override { steps.append("setFirstWeekday"); }
     void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
@@ -76,6 +81,11 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
     EXPECT_EQ(recorder.steps, QStringList({"openStore",
                                            "setupCurrentUser",
                                            "loadMainWindow",
+                                           "fixFoodCodesAtLaunch",
+                                           "setupFoodDatabases",
+                                           "runPortionsFix",
+                                           "runCustomFoodsCodeFix",
+                                           "runCustomPortionCodesFix",
                                            "setupUserFirstTime",
                                            "setFirstWeekday",
                                            "makeMainWindowMain",
