@@ -14,7 +14,7 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::runPortionsFix,
         &OVLaunchSteps::runCustomFoodsCodeFix,
         &OVLaunchSteps::runCustomPortionCodesFix,
-        &OVLaunchSteps::setupUserFirstTime,
+        &OVLaunchSteps::checkFoodLocalizationStatus,
         &OVLaunchSteps::setFirstWeekday,
         &OVLaunchSteps::makeMainWindowMain,
         &OVLaunchSteps::importActivityTypes,

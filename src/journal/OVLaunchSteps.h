@@ -24,8 +24,10 @@ public:
     virtual void runCustomFoodsCodeFix() = 0;
     // Separates repeated portion codes of own foods, once per store.
     virtual void runCustomPortionCodesFix() = 0;
-    // Asks once whether the first user's details come from the user's own card.
-    virtual void setupUserFirstTime() = 0;
+    // Opens the food-name language sheet while the food names were never localised (the first-user question
+    // follows when the sheet ends); otherwise asks once whether the first user's details come from the user's own
+    // card.
+    virtual void checkFoodLocalizationStatus() = 0;
     virtual void setFirstWeekday() = 0;
     virtual void makeMainWindowMain() = 0;
     // Fills the activity types when the store has none.

@@ -54,7 +54,7 @@ public:
     void runPortionsFix() override { steps.append("runPortionsFix"); }
     void runCustomFoodsCodeFix() override { steps.append("runCustomFoodsCodeFix"); }
     void runCustomPortionCodesFix() override { steps.append("runCustomPortionCodesFix"); }
-    void setupUserFirstTime() override { steps.append("setupUserFirstTime"); }
+    void checkFoodLocalizationStatus() override { steps.append("checkFoodLocalizationStatus"); }
     void setFirstWeekday() override { steps.append("setFirstWeekday"); }
     void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
     void importActivityTypes() override { steps.append("importActivityTypes"); }
@@ -86,7 +86,7 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
                                            "runPortionsFix",
                                            "runCustomFoodsCodeFix",
                                            "runCustomPortionCodesFix",
-                                           "setupUserFirstTime",
+                                           "checkFoodLocalizationStatus",
                                            "setFirstWeekday",
                                            "makeMainWindowMain",
                                            "importActivityTypes",
@@ -115,7 +115,8 @@ OVHelpBubbleView* helpBubbleContent(OVAppController& controller)
 TEST_F(AppFixture, AFirstStartOpensAWorkingJournalOnAStoreItFilledItself)
 {
     LogCapture log;
-    OVAppController& controller = launch();
+    // Checked before the first event is handled, as the launch leaves it.
+    OVAppController& controller = launchLeavingTheLanguageSheetOpen();
 
     EXPECT_TRUE(log.lines().contains("Default meals inserted."));
     EXPECT_EQ(savedRowCount("Meal"), 4) << "the default meals are saved at once";
