@@ -1,5 +1,6 @@
 #include "model/OVDataModel.h"
 #include "model/OVNutrientCatalogue.h"
+#include "model/OVStoreStack.h"
 #include "model/OVUserDataMigrator.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -134,9 +136,10 @@ protected:
 
     // The previous installation's journal on an older databank of two database foods (the brand food under
     // another code).
-    void writeOldJournal()
+    void writeOldJournal() { writeOldJournalAt(storePath()); }
+    void writeOldJournalAt(const QString& path)
     {
-        writeStore(storePath(), [](ObjectContext& context) {
+        writeStore(path, [](ObjectContext& context) {
             ManagedObject* custom = insert(context, "FoodDatabase", {{"identifier", 0}});
             ManagedObject* us = insert(context, "FoodDatabase", {{"identifier", 1}});
             ManagedObject* apple = insertFood(context, us, 100100, "Apple, raw", 2);
@@ -369,6 +372,25 @@ TEST_F(UserDataMigratorTest, WithoutAShippedStoreTheFileIsLeftInPlace)
     EXPECT_FALSE(QFileInfo::exists(migrator.backupStorePath()));
     OpenedStore kept(storePath());
     EXPECT_EQ(fetchAll(kept.context(), "ConsumedFood").size(), 7);
+}
+
+TEST_F(UserDataMigratorTest, TheFirstStartAfterThePreviousVersionOpensTheUpgradedJournal)
+{
+    const QString previousFolder = m_root.filePath("support/Orvella");
+    QDir().mkpath(previousFolder);
+    writeOldJournalAt(previousFolder + "/Orvella.orvelladata");
+    OVStoreStack stack({.applicationSupportRoot = m_root.filePath("support"),
+                        .shippedStorePath = shippedPath(),
+                        .migratorFactory = OVUserDataMigrator::factory(shippedPath())});
+    OVStoreStack::setShared(&stack);
+    ObjectContext& context = *stack.managedObjectContext();
+
+    EXPECT_EQ(fetchAll(context, "ConsumedFood").size(), 7);
+    EXPECT_EQ(fetchAll(context, "Food", "foodCode > 100000").size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(stack.storeFilePath() + ".backup"));
+    EXPECT_TRUE(QFileInfo::exists(previousFolder + "/Orvella.orvelladata")) << "the previous installation stays";
+    EXPECT_EQ(m_presenter.progressSteps().size(), 2) << "the upgrade runs behind the progress sheet";
+    OVStoreStack::setShared(nullptr);
 }
 
 } // namespace

@@ -64,6 +64,22 @@ TEST_F(AppFixture, TheFirstLaunchAsksForTheFoodNameLanguageBeforeTheFirstUser)
     EXPECT_FALSE(again.foodTranslationPanelShown()) << "the question is answered for good";
 }
 
+TEST_F(AppFixture, ATranslationThatCannotBeSavedLeavesTheQuestionForTheNextLaunch)
+{
+    OVAppController& controller = launchLeavingTheLanguageSheetOpen();
+    refuseSaves();
+    answerLanguageSheet();
+
+    EXPECT_FALSE(m_presenter.errors().isEmpty()) << "the failed save is told";
+    EXPECT_FALSE(foodsLocalized(controller));
+    EXPECT_FALSE(controller.foodLocalizationController()->window()->isVisible());
+    EXPECT_TRUE(firstUserQuestionAsked(m_presenter));
+
+    allowSaves();
+    quit();
+    EXPECT_TRUE(launchLeavingTheLanguageSheetOpen().foodTranslationPanelShown());
+}
+
 TEST_F(AppFixture, FromThePreferencesTheSheetCanBeCancelledWithoutAChange)
 {
     OVAppController& controller = launch();
