@@ -2,6 +2,7 @@
 
 #include "fooddatabases/FoodDescriptionLocalizationManager.h"
 #include "fooddatabases/FoodDescriptionLocalizer.h"
+#include "fooddatabases/OVDataExporter.h"
 #include "fooddatabases/OVProgressNotifier.h"
 #include "model/OVChangesManager.h"
 #include "model/OVFood.h"
@@ -14,7 +15,9 @@
 #include "support/ScriptedPresenter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 
 #include <memory>
@@ -200,6 +203,27 @@ TEST_F(FoodNameTranslationTest, WithoutTheUsDatabaseNothingIsTranslatedOnArrival
     OVFood* arriving = insertFood(100001, "Apple, raw", {});
     manager.translateFood(arriving);
     EXPECT_EQ(arriving->mainDescription(), "Apple, raw");
+}
+
+// The exported English files are what the translation reads back: a German store turns English again.
+TEST_F(FoodNameTranslationTest, TheExportedFilesTranslateAStoreBack)
+{
+    QTemporaryDir exported;
+    ASSERT_TRUE(QDir(exported.path()).mkpath("English"));
+    OVDataExporter exporter(m_context.get(), exported.path() + "/English");
+    ASSERT_TRUE(exporter.exportFoodNames());
+    ASSERT_TRUE(exporter.exportFoodPortionNames());
+    QFile names(exported.path() + "/English/FoodNames.txt");
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    EXPECT_EQ(names.readAll(), "100001##Apple, raw\n100002##Pear\n100002##Pear\n100003##Milk\n");
+
+    FoodDescriptionLocalizer toGerman(folder());
+    translateOnWorker(toGerman, "German");
+    ASSERT_EQ(m_apple->mainDescription(), "Apfel, roh");
+    FoodDescriptionLocalizer back(exported.path());
+    translateOnWorker(back, "English");
+    EXPECT_EQ(m_apple->mainDescription(), "Apple, raw");
+    EXPECT_EQ(firstPortionName(m_apple), "cup");
 }
 
 } // namespace

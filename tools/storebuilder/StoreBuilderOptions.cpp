@@ -26,7 +26,11 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Show what the built store holds: US foods without portions, "
                                                   "every food's country and database, the meals."));
-    parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check});
+    const QCommandLineOption exportNames(QStringLiteral("export-names"),
+                                         QStringLiteral("Folder for the English food and portion name files."),
+                                         QStringLiteral("folder"));
+    parser.addOptions(
+        {usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check, exportNames});
 
     if (!parser.parse(arguments)) {
         m_message = parser.errorText() + u'\n' + parser.helpText();
@@ -58,5 +62,6 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
                 .diagnostics = parser.isSet(check)};
     m_outputPath = parser.value(output);
     m_verbose = parser.isSet(verbose);
+    m_exportFolder = parser.value(exportNames);
     return Outcome::Build;
 }

@@ -8,6 +8,7 @@
 // The command line of the store builder:
 //   orvella_store_builder --us-foods <folder> --countries <file> --activity-types <file>
 //                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose] [--check]
+//                         [--export-names <folder>]
 class StoreBuilderOptions
 {
 public:
@@ -26,10 +27,13 @@ public:
     const QString& outputPath() const { return m_outputPath; }
     // Whether the builder's log lines are shown.
     bool verbose() const { return m_verbose; }
+    // Where the English food and portion name files of the built store go; empty for none.
+    const QString& exportFolder() const { return m_exportFolder; }
 
 private:
     QString m_message;
     OVShippedStoreBuilder::Inputs m_inputs;
     QString m_outputPath;
     bool m_verbose = false;
+    QString m_exportFolder;
 };
