@@ -1,4 +1,5 @@
 #include "journal/ui/OVAppController.h"
+#include "model/OVUserDataMigrator.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Resources.h"
@@ -17,10 +18,11 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("orvella"));
     const QStringList paths = QApplication::arguments().mid(1);
 
+    const QString shippedStorePath =
+        Resources::pathForResource(QStringLiteral("Orvella"), QStringLiteral("orvelladata"));
     OVAppController controller({.store = {.applicationSupportRoot = Paths::applicationSupportRoot(),
-                                          .shippedStorePath = Resources::pathForResource(QStringLiteral("Orvella"),
-                                                                                         QStringLiteral("orvelladata")),
-                                          .migratorFactory = {}},
+                                          .shippedStorePath = shippedStorePath,
+                                          .migratorFactory = OVUserDataMigrator::factory(shippedStorePath)},
                                 .foodDatabaseFolder = {}});
 
     // One store, one process: a second start hands its files to the first and ends.

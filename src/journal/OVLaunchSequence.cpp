@@ -11,7 +11,12 @@ void OVLaunchSequence::run(OVLaunchSteps& target)
         &OVLaunchSteps::loadMainWindow,
         // The defaults of the weight sheet, before anything reads them.
         &OVLaunchSteps::setupUserDefaultWeightComponentPrefs,
-        &OVLaunchSteps::setupUserFirstTime,
+        &OVLaunchSteps::fixFoodCodesAtLaunch,
+        &OVLaunchSteps::setupFoodDatabases,
+        &OVLaunchSteps::runPortionsFix,
+        &OVLaunchSteps::runCustomFoodsCodeFix,
+        &OVLaunchSteps::runCustomPortionCodesFix,
+        &OVLaunchSteps::checkFoodLocalizationStatus,
         &OVLaunchSteps::setFirstWeekday,
         &OVLaunchSteps::makeMainWindowMain,
         &OVLaunchSteps::importActivityTypes,

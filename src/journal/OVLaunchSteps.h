@@ -16,8 +16,20 @@ public:
     virtual void loadMainWindow() = 0;
     // Shows the default body components at the first launch.
     virtual void setupUserDefaultWeightComponentPrefs() = 0;
-    // Asks once whether the first user's details come from the user's own card.
-    virtual void setupUserFirstTime() = 0;
+    // Gives the Swiss and Canadian foods their codes from the repair files, once per store.
+    virtual void fixFoodCodesAtLaunch() = 0;
+    // Activates every food database, once per installation.
+    virtual void setupFoodDatabases() = 0;
+    // Numbers the unit portions an earlier databank gave code 1, once per store.
+    virtual void runPortionsFix() = 0;
+    // Separates own foods that share code 1.
+    virtual void runCustomFoodsCodeFix() = 0;
+    // Separates repeated portion codes of own foods, once per store.
+    virtual void runCustomPortionCodesFix() = 0;
+    // Opens the food-name language sheet while the food names were never localised (the first-user question
+    // follows when the sheet ends); otherwise asks once whether the first user's details come from the user's own
+    // card.
+    virtual void checkFoodLocalizationStatus() = 0;
     virtual void setFirstWeekday() = 0;
     virtual void makeMainWindowMain() = 0;
     // Fills the activity types when the store has none.

@@ -45,7 +45,11 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
                             QStringLiteral("folder")),
          OVFoodDatabaseFileBuilder::Table::German},
     };
-    parser.addOptions({usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check});
+    const QCommandLineOption exportNames(QStringLiteral("export-names"),
+                                         QStringLiteral("Folder for the English food and portion name files."),
+                                         QStringLiteral("folder"));
+    parser.addOptions(
+        {usFoods, countries, activityTypes, brandFoods, brandWebsite, output, verbose, check, exportNames});
     for (const auto& [option, table] : nationalTables)
         parser.addOption(option);
 
@@ -75,7 +79,7 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
     if (!nationalOptions.isEmpty()) {
         QStringList conflicting = nationalOptions.size() > 1 ? nationalOptions : QStringList();
         for (const QCommandLineOption& shippedOnly :
-             {usFoods, countries, activityTypes, brandFoods, brandWebsite, check}) {
+             {usFoods, countries, activityTypes, brandFoods, brandWebsite, check, exportNames}) {
             if (parser.isSet(shippedOnly))
                 conflicting.append(QStringLiteral("--") + shippedOnly.names().constFirst());
         }
@@ -106,5 +110,6 @@ StoreBuilderOptions::Outcome StoreBuilderOptions::parse(const QStringList& argum
                 .brandFoodListPath = parser.value(brandFoods),
                 .brandWebsite = parser.value(brandWebsite),
                 .diagnostics = parser.isSet(check)};
+    m_exportFolder = parser.value(exportNames);
     return Outcome::Build;
 }

@@ -9,6 +9,7 @@
 // The command line of the store builder:
 //   orvella_store_builder --us-foods <folder> --countries <file> --activity-types <file>
 //                         [--brand-foods <file> [--brand-website <address>]] --output <file> [--verbose] [--check]
+//                         [--export-names <folder>]
 // or, for a food-database file of one national table:
 //   orvella_store_builder (--swiss-foods | --canadian-foods | --german-foods) <folder> --output <file> [--verbose]
 class StoreBuilderOptions
@@ -32,6 +33,8 @@ public:
     const QString& foodDatabaseFolder() const { return m_foodDatabaseFolder; }
     // Whether the builder's log lines are shown.
     bool verbose() const { return m_verbose; }
+    // Where the English food and portion name files of the built store go; empty for none.
+    const QString& exportFolder() const { return m_exportFolder; }
 
 private:
     QString m_message;
@@ -40,4 +43,5 @@ private:
     OVFoodDatabaseFileBuilder::Table m_foodDatabaseTable = OVFoodDatabaseFileBuilder::Table::Swiss;
     QString m_foodDatabaseFolder;
     bool m_verbose = false;
+    QString m_exportFolder;
 };

@@ -2,9 +2,13 @@
 // store was written, 1 when building failed and 2 for a wrong command line, with the reason on stderr.
 #include "StoreBuilderOptions.h"
 
+#include "fooddatabases/OVDataExporter.h"
 #include "fooddatabases/OVFoodDatabaseFileBuilder.h"
 #include "fooddatabases/OVShippedStoreBuilder.h"
+#include "model/OVDataModel.h"
 #include "platform/foundation/Error.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/StoreCoordinator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,6 +16,28 @@
 #include <QTextStream>
 
 #include <exception>
+
+namespace {
+
+// The English name files of the store just written, the source of the translation files.
+bool exportNames(const QString& storePath, const QString& folder, Error* error)
+{
+    const auto model = OVDataModel::createCurrentModel();
+    store::StoreCoordinator coordinator(*model);
+    store::StoreOptions options;
+    options.readOnly = true;
+    if (!coordinator.addStore(storePath, options, error))
+        return false;
+    store::ObjectContext context(coordinator);
+    const OVDataExporter exporter(&context, folder);
+    if (exporter.exportFoodNames() && exporter.exportFoodPortionNames())
+        return true;
+    *error =
+        Error(QStringLiteral("Orvella"), 0, QStringLiteral("The name files could not be written to %1.").arg(folder));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,6 +74,10 @@ int main(int argc, char** argv)
         error = Error(QStringLiteral("Orvella"), 0, QString::fromUtf8(exception.what()));
     }
     if (!built) {
+        err << "orvella_store_builder: " << error.localizedDescription() << '\n';
+        return 1;
+    }
+    if (!options.exportFolder().isEmpty() && !exportNames(options.outputPath(), options.exportFolder(), &error)) {
         err << "orvella_store_builder: " << error.localizedDescription() << '\n';
         return 1;
     }

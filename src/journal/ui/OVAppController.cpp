@@ -3,6 +3,7 @@
 #include "fooddatabases/OVActivityTypesImporter.h"
 #include "fooddatabases/OVDataImporter.h"
 #include "fooddatabases/OVFnddsImporter.h"
+#include "fooddatabases/OVLaunchRepairs.h"
 #include "journal/OVDateRulerValue.h"
 #include "journal/OVFoodSearchDriver.h"
 #include "journal/OVFoodsTableModel.h"
@@ -22,6 +23,7 @@
 #include "journal/ui/OVFoodActionsBar.h"
 #include "journal/ui/OVFoodController.h"
 #include "journal/ui/OVFoodListController.h"
+#include "journal/ui/OVFoodLocalizationController.h"
 #include "journal/ui/OVFoodSearchController.h"
 #include "journal/ui/OVFoodsSearchField.h"
 #include "journal/ui/OVFoodsTableView.h"
@@ -45,6 +47,7 @@
 #include "model/OVMeal.h"
 #include "model/OVNutrientDescription.h"
 #include "model/OVNutrientUserGoals.h"
+#include "model/OVSettings.h"
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
@@ -114,6 +117,7 @@ UserDefaults& defaults()
 OVAppController::OVAppController(Configuration configuration, QObject* parent)
     : QObject(parent)
     , m_foodDatabaseFolder(std::move(configuration.foodDatabaseFolder))
+    , m_translationFolder(std::move(configuration.translationFolder))
     , m_storeStack(std::move(configuration.store))
 {
     initialize();
@@ -365,6 +369,70 @@ void OVAppController::showStoreDamage()
     if (report.damageFound())
         show();
     connect(&report, &store::StoreDamageReport::damaged, m_mainWindow.get(), show);
+}
+
+OVFoodLocalizationController* OVAppController::foodLocalizationController()
+{
+    if (!m_foodLocalizationController) {
+        m_foodLocalizationController = std::make_unique<OVFoodLocalizationController>(
+            OVFoodLocalizationController::Host{.coordinator = &persistentStoreCoordinator(),
+                                               .mainContext = managedObjectContext(),
+                                               .stopSaving = [this] { stopSaving(); },
+                                               .startSaving = [this] { startSaving(); },
+                                               .translationFolder = m_translationFolder},
+            m_mainWindow.get());
+        connect(m_foodLocalizationController.get(), &OVFoodLocalizationController::translationFinished, this,
+                &OVAppController::finishedFoodTranslations);
+    }
+    return m_foodLocalizationController.get();
+}
+
+void OVAppController::checkFoodLocalizationStatus()
+{
+    const OVSettings* localized =
+        OVSettings::rowForKey(OVFoodLocalizationController::foodsLocalizedKey, managedObjectContext());
+    if (localized && localized->intValue(QStringLiteral("intValue")) != 0) {
+        setupUserFirstTime();
+        return;
+    }
+    foodLocalizationController()->openLocalizationPanel();
+    m_foodTranslationPanelShown = true;
+}
+
+void OVAppController::finishedFoodTranslations()
+{
+    setupUserFirstTime();
+    updateConsumedFoodsFilterPredicate();
+}
+
+void OVAppController::fixFoodCodes(bool force)
+{
+    OVLaunchRepairs(managedObjectContext()).fixFoodCodes(force);
+}
+
+void OVAppController::fixFoodCodesAtLaunch()
+{
+    fixFoodCodes(false);
+}
+
+void OVAppController::setupFoodDatabases()
+{
+    OVLaunchRepairs(managedObjectContext()).setupFoodDatabases();
+}
+
+void OVAppController::runPortionsFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runPortionsFix();
+}
+
+void OVAppController::runCustomFoodsCodeFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runCustomFoodsCodeFix();
+}
+
+void OVAppController::runCustomPortionCodesFix()
+{
+    OVLaunchRepairs(managedObjectContext()).runCustomPortionCodesFix();
 }
 
 void OVAppController::setupUserFirstTime()

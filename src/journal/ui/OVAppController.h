@@ -63,6 +63,7 @@ class ObjectContext;
 class StoreCoordinator;
 class UndoManager;
 } // namespace store
+class OVFoodLocalizationController;
 
 // The application delegate: owner of the store stack, the change log and the current user, runner of the launch
 // and of the one quit routine, keeper of the selected date, day, meal and search string, and of the save timer.
@@ -87,6 +88,8 @@ public:
         OVStoreStack::Configuration store;
         // The US food files a store without foods is built from; the shipped ones when empty.
         QString foodDatabaseFolder;
+        // The food-name translation files; the shipped ones when empty.
+        QString translationFolder;
     };
 
     // Registers the defaults; the store opens at launch.
@@ -212,7 +215,12 @@ public:
 
     void stopSaving();
     void startSaving() override;
-    void setupUserFirstTime() override;
+    void setupUserFirstTime();
+    // The food-name language sheet, made on first use.
+    OVFoodLocalizationController* foodLocalizationController();
+    bool foodTranslationPanelShown() const { return m_foodTranslationPanelShown; }
+    // The food-code repair; force runs it again after a food-database file was imported.
+    void fixFoodCodes(bool force);
     void updateWindowTitle() override;
     void updateConsumedFoodsFilterPredicate() override;
     // The energy bar shows the totals of the journal's consumed foods of its last rebuild.
@@ -309,6 +317,14 @@ private:
     void setupUserDefaultWeightComponentPrefs() override;
     // Says along the bottom of the window that the store is damaged, once any context has found it so.
     void showStoreDamage();
+    void fixFoodCodesAtLaunch() override;
+    void checkFoodLocalizationStatus() override;
+    // When a translation has ended: the first-user question, then the journal with the new names.
+    void finishedFoodTranslations();
+    void setupFoodDatabases() override;
+    void runPortionsFix() override;
+    void runCustomFoodsCodeFix() override;
+    void runCustomPortionCodesFix() override;
     void setFirstWeekday() override;
     void makeMainWindowMain() override;
     void importActivityTypes() override;
@@ -358,6 +374,7 @@ private:
     float currentEnergyGoalValue() const;
 
     QString m_foodDatabaseFolder;
+    QString m_translationFolder;
     OVStoreStack m_storeStack;
     std::unique_ptr<OVChangesManager> m_changesManager;
     std::unique_ptr<OVUserManager> m_userManager;
@@ -369,6 +386,8 @@ private:
     std::unique_ptr<OVFoodSearchDriver> m_searchDriver;
     std::unique_ptr<OVFoodsTableModel> m_foodsModel;
     std::unique_ptr<OVMainWindow> m_mainWindow;
+    std::unique_ptr<OVFoodLocalizationController> m_foodLocalizationController;
+    bool m_foodTranslationPanelShown = false;
     std::unique_ptr<OVFoodListController> m_foodList;
     std::unique_ptr<OVFoodController> m_foodController;
     std::unique_ptr<OVWeightController> m_weightController;

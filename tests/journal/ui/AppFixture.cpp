@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "journal/ui/OVFoodLocalizationController.h"
 #include "model/OVStoreStack.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -10,6 +11,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 
 void AppFixture::SetUp()
 {
@@ -28,10 +31,28 @@ void AppFixture::TearDown()
 
 OVAppController& AppFixture::launch(const QString& foodDatabaseFolder)
 {
-    m_controller = std::make_unique<OVAppController>(OVAppController::Configuration{
-        .store = {.applicationSupportRoot = m_root.path()}, .foodDatabaseFolder = foodDatabaseFolder});
+    launchLeavingTheLanguageSheetOpen(foodDatabaseFolder);
+    if (m_controller->foodTranslationPanelShown())
+        answerLanguageSheet();
+    return *m_controller;
+}
+
+OVAppController& AppFixture::launchLeavingTheLanguageSheetOpen(const QString& foodDatabaseFolder)
+{
+    m_controller = std::make_unique<OVAppController>(
+        OVAppController::Configuration{.store = {.applicationSupportRoot = m_root.path()},
+                                       .foodDatabaseFolder = foodDatabaseFolder,
+                                       .translationFolder = TestData::path("fooddatabases/foodnames")});
     m_controller->applicationDidFinishLaunching();
     return *m_controller;
+}
+
+void AppFixture::answerLanguageSheet()
+{
+    OVFoodLocalizationController* sheet = m_controller->foodLocalizationController();
+    QSignalSpy finished(sheet, &OVFoodLocalizationController::translationFinished);
+    sheet->okButton()->click();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
 }
 
 void AppFixture::quit()

@@ -27,8 +27,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the controller on the folder and runs the launch.
+    // Makes the controller on the folder and runs the launch. A language sheet the launch opens is answered with
+    // its first language (English) unless told otherwise, as a user does before anything else.
     OVAppController& launch(const QString& foodDatabaseFolder = sampleFoodDatabaseFolder());
+    OVAppController& launchLeavingTheLanguageSheetOpen(const QString& foodDatabaseFolder = sampleFoodDatabaseFolder());
+    // Presses OK on the open language sheet and waits until the translation has ended.
+    void answerLanguageSheet();
     // Quits through the menu's routine (which saves) and destroys the controller, as when the application ends.
     void quit();
     // Destroys the controller without quitting.

@@ -50,7 +50,12 @@ public:
     void setupCurrentUser() override { steps.append("setupCurrentUser"); }
     void loadMainWindow() override { steps.append("loadMainWindow"); }
     void setupUserDefaultWeightComponentPrefs() override { steps.append("setupUserDefaultWeightComponentPrefs"); }
-    void setupUserFirstTime() override { steps.append("setupUserFirstTime"); }
+    void fixFoodCodesAtLaunch() override { steps.append("fixFoodCodesAtLaunch"); }
+    void setupFoodDatabases() override { steps.append("setupFoodDatabases"); }
+    void runPortionsFix() override { steps.append("runPortionsFix"); }
+    void runCustomFoodsCodeFix() override { steps.append("runCustomFoodsCodeFix"); }
+    void runCustomPortionCodesFix() override { steps.append("runCustomPortionCodesFix"); }
+    void checkFoodLocalizationStatus() override { steps.append("checkFoodLocalizationStatus"); }
     void setFirstWeekday() override { steps.append("setFirstWeekday"); }
     void makeMainWindowMain() override { steps.append("makeMainWindowMain"); }
     void importActivityTypes() override { steps.append("importActivityTypes"); }
@@ -83,7 +88,13 @@ TEST(AppLaunchSequenceTest, RunsEveryStepOnceInTheLaunchOrder)
         "loadMainWindow",
         // Before the first-user question.
         "setupUserDefaultWeightComponentPrefs",
-        "setupUserFirstTime",
+        "fixFoodCodesAtLaunch",
+        "setupFoodDatabases",
+        "runPortionsFix",
+        "runCustomFoodsCodeFix",
+        "runCustomPortionCodesFix",
+        // Asks the first-user question when the language sheet ends, or at once.
+        "checkFoodLocalizationStatus",
         "setFirstWeekday",
         "makeMainWindowMain",
         "importActivityTypes",
@@ -117,7 +128,8 @@ OVHelpBubbleView* helpBubbleContent(OVAppController& controller)
 TEST_F(AppFixture, AFirstStartOpensAWorkingJournalOnAStoreItFilledItself)
 {
     LogCapture log;
-    OVAppController& controller = launch();
+    // Checked before the first event is handled, as the launch leaves it.
+    OVAppController& controller = launchLeavingTheLanguageSheetOpen();
 
     EXPECT_TRUE(log.lines().contains("Default meals inserted."));
     EXPECT_EQ(savedRowCount("Meal"), 4) << "the default meals are saved at once";

@@ -9,7 +9,7 @@
 #include "support/LogCapture.h"
 #include "sync/OVSyncServiceConfiguration.h"
 
-#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(AppScaleImportTest, LaunchImportsTheCurrentUsersMeasurementsWhenTheAutoma
 
     OVAppController& controller = launch();
     ASSERT_NE(controller.scaleImport(), nullptr);
-    QSignalSpy finished(controller.scaleImport(), &OVScaleMeasurementImport::importFinished);
-    ASSERT_TRUE(finished.wait(10000));
+    // The import may already have ended while the launch let the event loop run.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return countInContext(OVBodyData::entityName) == 1; }, 10000));
 
     EXPECT_EQ(m_server.received("/measure").size(), 1u);
     EXPECT_EQ(countInContext(OVBodyData::entityName), 1);
