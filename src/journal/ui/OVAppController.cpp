@@ -909,7 +909,11 @@ void OVAppController::showPreferences(bool forFirstUser)
         m_preferences = std::make_unique<OVPreferences>(OVPreferences::Environment{
             .context = managedObjectContext(),
             .userManager = m_userManager.get(),
-            .updateConsumedFoodsFilterPredicate = [this] { updateConsumedFoodsFilterPredicate(); }});
+            .updateConsumedFoodsFilterPredicate = [this] { updateConsumedFoodsFilterPredicate(); },
+            .foodDatabases = {
+                .translateFoodNames =
+                    [this](QWidget* window) { foodLocalizationController()->openLocalizationPanelAppModal(window); },
+                .fixFoodCodes = [this] { fixFoodCodes(true); }}});
     if (forFirstUser)
         m_preferences->selectPreferenceModule(m_preferences->module<OVUserPreferencesModule>());
     m_preferences->showPreferencesPanel();

@@ -42,8 +42,9 @@ enum Column
 
 } // namespace
 
-OVFoodPreferencesModule::OVFoodPreferencesModule(store::ObjectContext* context)
+OVFoodPreferencesModule::OVFoodPreferencesModule(store::ObjectContext* context, Application application)
     : m_context(context)
+    , m_application(std::move(application))
 {}
 
 OVFoodPreferencesModule::~OVFoodPreferencesModule()
@@ -92,6 +93,7 @@ QWidget* OVFoodPreferencesModule::loadView()
         new QPushButton(Icons::named(QStringLiteral("list-remove")), text("OV_DeleteFoodDatabase"), view);
     m_downloadButton =
         new QPushButton(Icons::named(QStringLiteral("internet-web-browser")), text("OV_DownloadDatabases"), view);
+    m_translateButton = new QPushButton(text("OV_TranslateFoodNames"), view);
     m_progressIndicator = new QProgressBar(view);
     m_progressIndicator->setRange(0, 0);
     m_progressIndicator->setMaximumWidth(80);
@@ -100,8 +102,11 @@ QWidget* OVFoodPreferencesModule::loadView()
     buttons->addWidget(m_deleteFoodDatabaseButton);
     buttons->addWidget(m_progressIndicator);
     buttons->addStretch(1);
+    buttons->addWidget(m_translateButton);
     buttons->addWidget(m_downloadButton);
     layout->addLayout(buttons);
+    connect(m_translateButton, &QPushButton::clicked, this,
+            [this] { m_application.translateFoodNames(m_databasesTableView->window()); });
     connect(m_importButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::importNewDatabase);
     connect(m_deleteFoodDatabaseButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::deleteFoodDatabase);
     connect(m_downloadButton, &QPushButton::clicked, this, &OVFoodPreferencesModule::downloadDatabases);
@@ -245,6 +250,8 @@ void OVFoodPreferencesModule::done(OVFoodDatabaseFileImport::Outcome outcome, co
     if (OVChangesManager* changes = OVChangesManager::forContext(m_context))
         changes->enableLogging();
     m_importThread = nullptr;
+    if (outcome == OVFoodDatabaseFileImport::Outcome::Imported)
+        m_application.fixFoodCodes();
     // The window went while the worker ran (the application quits).
     if (!hasView())
         return;

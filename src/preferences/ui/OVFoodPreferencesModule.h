@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <functional>
+
 class OVFoodDatabase;
 class QPushButton;
 class QProgressBar;
@@ -27,7 +29,13 @@ class OVFoodPreferencesModule : public OVPreferencesModule
 public:
     static inline const QString databaseFileType = QStringLiteral("orvelladata");
 
-    explicit OVFoodPreferencesModule(store::ObjectContext* context);
+    struct Application
+    {
+        std::function<void(QWidget* window)> translateFoodNames;
+        std::function<void()> fixFoodCodes;
+    };
+
+    OVFoodPreferencesModule(store::ObjectContext* context, Application application);
     ~OVFoodPreferencesModule() override;
 
     QString title() const override;
@@ -50,6 +58,7 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* deleteFoodDatabaseButton() const { return m_deleteFoodDatabaseButton; }
     QPushButton* downloadButton() const { return m_downloadButton; }
+    QPushButton* translateButton() const { return m_translateButton; }
     QProgressBar* progressIndicator() const { return m_progressIndicator; }
 
 signals:
@@ -66,6 +75,7 @@ private:
     void done(OVFoodDatabaseFileImport::Outcome outcome, const Error& error);
 
     store::ObjectContext* m_context;
+    Application m_application;
     QList<OVFoodDatabase*> m_databases;
     QPointer<QThread> m_importThread;
 
@@ -73,5 +83,6 @@ private:
     QPushButton* m_importButton = nullptr;
     QPushButton* m_deleteFoodDatabaseButton = nullptr;
     QPushButton* m_downloadButton = nullptr;
+    QPushButton* m_translateButton = nullptr;
     QProgressBar* m_progressIndicator = nullptr;
 };

@@ -47,7 +47,8 @@ OVPreferences::OVPreferences(Environment environment, QObject* parent)
     addPreferenceModule(std::make_unique<OVDimensionsPreferencesModule>());
     addPreferenceModule(std::make_unique<OVCustomMealsPreferencesModule>(
         environment.context, std::move(environment.updateConsumedFoodsFilterPredicate)));
-    addPreferenceModule(std::make_unique<OVFoodPreferencesModule>(environment.context));
+    addPreferenceModule(
+        std::make_unique<OVFoodPreferencesModule>(environment.context, std::move(environment.foodDatabases)));
     addPreferenceModule(
         std::make_unique<OVActivityTypesPreferencesModule>(environment.context, environment.userManager));
     addPreferenceModule(std::make_unique<OVCloudPreferencesModule>(environment.context));

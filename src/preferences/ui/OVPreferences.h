@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preferences/ui/OVFoodPreferencesModule.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QObject>
@@ -37,6 +39,9 @@ public:
         OVUserManager* userManager = nullptr;
         // Rebuilds the main window's journal after the preferences changed consumed foods.
         std::function<void()> updateConsumedFoodsFilterPredicate;
+        // The food-database module's links to the application: its food-name language sheet, application-modal
+        // on the given window, and the food-code repair after an import.
+        OVFoodPreferencesModule::Application foodDatabases;
     };
 
     static constexpr int crossFadeMilliseconds = 250;

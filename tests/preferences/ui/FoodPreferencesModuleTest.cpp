@@ -76,6 +76,7 @@ TEST_F(FoodPreferencesModuleTest, ImportedDatabaseIsListedSearchableOnceActiveAn
     EXPECT_EQ(module.databasesTableView()->item(row, 1)->text(), "Swiss Food Database");
     ASSERT_EQ(module.databasesTableView()->item(row, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(m_changes->changes().size(), changesBefore) << "imported foods are not sent";
+    EXPECT_EQ(m_applicationCalls, QStringList{"fixFoodCodes"}) << "the imported foods' codes are repaired";
 
     OVFoodSearchDriver search(m_context);
     search.searchFoods(QStringLiteral("Apfel"));
@@ -90,6 +91,15 @@ TEST_F(FoodPreferencesModuleTest, ImportedDatabaseIsListedSearchableOnceActiveAn
     ASSERT_EQ(m_presenter.errors().size(), 1);
     EXPECT_EQ(m_presenter.errors().constFirst().localizedDescription(),
               "This food database is already in your journal.");
+    EXPECT_EQ(m_applicationCalls, QStringList{"fixFoodCodes"}) << "a refused file repairs nothing";
+}
+
+TEST_F(FoodPreferencesModuleTest, TheLanguageButtonOpensTheFoodNameSheetOnThePreferencesWindow)
+{
+    OVFoodPreferencesModule& module = showFoodDatabases();
+    module.translateButton()->click();
+    EXPECT_EQ(m_applicationCalls, QStringList{"translate"});
+    EXPECT_EQ(m_translationWindow, preferences().window());
 }
 
 TEST_F(FoodPreferencesModuleTest, BrokenFileIsAnErrorAndChangesNothing)
@@ -154,7 +164,9 @@ TEST_F(FoodPreferencesModuleTest, BuiltInDatabasesCannotBeDeleted)
 
 TEST_F(FoodPreferencesModuleTest, ClosingDuringAnImportWaitsForIt)
 {
-    auto module = std::make_unique<OVFoodPreferencesModule>(m_context);
+    int repairs = 0;
+    auto module = std::make_unique<OVFoodPreferencesModule>(
+        m_context, OVFoodPreferencesModule::Application{.fixFoodCodes = [&repairs] { ++repairs; }});
     module->preferencesView();
     module->importDatabaseFile(m_swissFile);
     ASSERT_TRUE(module->isImporting());
@@ -162,6 +174,7 @@ TEST_F(FoodPreferencesModuleTest, ClosingDuringAnImportWaitsForIt)
     module.reset();
     EXPECT_TRUE(m_changes->loggingEnabled());
     EXPECT_NE(OVFoodDatabase::findFoodDatabaseWithId(3, m_context), nullptr) << "the import was completed";
+    EXPECT_EQ(repairs, 1);
 }
 
 } // namespace

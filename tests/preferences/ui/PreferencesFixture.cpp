@@ -33,8 +33,15 @@ void PreferencesFixture::TearDown()
 OVPreferences& PreferencesFixture::preferences()
 {
     if (!m_preferences)
-        m_preferences = std::make_unique<OVPreferences>(
-            OVPreferences::Environment{.context = m_context, .userManager = m_users.get()});
+        m_preferences = std::make_unique<OVPreferences>(OVPreferences::Environment{
+            .context = m_context,
+            .userManager = m_users.get(),
+            .foodDatabases = {.translateFoodNames =
+                                  [this](QWidget* window) {
+                                      m_applicationCalls << QStringLiteral("translate");
+                                      m_translationWindow = window;
+                                  },
+                              .fixFoodCodes = [this] { m_applicationCalls << QStringLiteral("fixFoodCodes"); }}});
     return *m_preferences;
 }
 

@@ -29,6 +29,9 @@ protected:
     OVUser* m_administrator = nullptr;
     ScriptedPresenter m_presenter;
     InMemoryCredentialStore m_credentials;
+    // What the modules asked of the application, in order, and the window the language sheet was to sit on.
+    QStringList m_applicationCalls;
+    QWidget* m_translationWindow = nullptr;
 
 private:
     std::unique_ptr<PresenterScope> m_presenterScope;
