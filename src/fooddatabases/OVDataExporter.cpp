@@ -28,7 +28,7 @@ OVDataExporter::OVDataExporter(store::ObjectContext* context, QString outputFold
 bool OVDataExporter::exportFoodNames() const
 {
     store::FetchRequest request(OVFood::entityName);
-    request.sortDescriptors = {store::SortDescriptor(QStringLiteral("foodCode"))};
+    request.sortDescriptors = {store::SortDescriptor{QStringLiteral("foodCode")}};
     const auto foods = m_context->execute(request);
     if (!foods)
         return false;
