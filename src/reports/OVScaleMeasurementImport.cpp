@@ -190,6 +190,8 @@ QList<OVScaleMeasurementImport::Entry> OVScaleMeasurementImport::averagedEntries
 float OVScaleMeasurementImport::getVal(float value)
 {
     const float tenfold = 10 * value;
+    if (!std::isfinite(tenfold))
+        return value;
     const auto whole = static_cast<qint64>(std::floor(tenfold));
     const float rest = tenfold - static_cast<float>(whole);
     if (rest > 0.49f && rest < 0.51f)

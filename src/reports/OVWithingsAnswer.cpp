@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,7 +37,10 @@ std::optional<double> quantityOf(const QJsonObject& measure)
     if (!value.isDouble() || !unit.isDouble())
         return std::nullopt;
     const double quantity = value.toDouble() * std::pow(10.0, unit.toDouble());
-    return std::isfinite(quantity) ? std::optional<double>(quantity) : std::nullopt;
+    // The import keeps measures as floats: a quantity beyond them is no measure of a body.
+    return std::isfinite(quantity) && std::fabs(quantity) <= std::numeric_limits<float>::max()
+               ? std::optional<double>(quantity)
+               : std::nullopt;
 }
 
 } // namespace

@@ -9,18 +9,23 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "reports/OVScaleMeasurementImport.h"
+#include "reports/OVWithingsAnswer.h"
 #include "reports/OVWithingsConnector.h"
 #include "support/PresenterScope.h"
 #include "support/ScriptedPresenter.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -306,6 +311,23 @@ TEST(ScaleMeasurementRounding, OnlyASecondDecimalAtOneHalfRoundsUp)
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(8.44f), 8.44f);
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(80.05f), 80.1f);
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(80.123f), 80.123f);
+    // Ten times the value would not fit: it stays as it is.
+    EXPECT_EQ(OVScaleMeasurementImport::getVal(std::numeric_limits<float>::max()), std::numeric_limits<float>::max());
+}
+
+// A measure of 9 x 10^200 is a finite number but no float; the import leaves it out instead of storing infinity.
+TEST(ScaleMeasurementRounding, AMeasureBeyondAFloatIsLeftOut)
+{
+    QFile file(TestData::path("reports/scale-answers/MeasureBeyondAFloat.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Error error;
+    const std::optional<OVWithingsAnswer> answer = OVWithingsAnswer::fromBody(file.readAll(), &error);
+    ASSERT_TRUE(answer);
+    for (const OVScaleMeasurementImport::Entry& entry :
+         OVScaleMeasurementImport::averagedEntries(OVScaleMeasurementImport::entriesOf(*answer))) {
+        for (const float value : entry.values)
+            EXPECT_TRUE(std::isfinite(value)) << entry.dayId.toStdString();
+    }
 }
 
 } // namespace
