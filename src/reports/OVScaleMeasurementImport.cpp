@@ -192,10 +192,11 @@ float OVScaleMeasurementImport::getVal(float value)
     const float tenfold = 10 * value;
     if (!std::isfinite(tenfold))
         return value;
-    const auto whole = static_cast<qint64>(std::floor(tenfold));
-    const float rest = tenfold - static_cast<float>(whole);
+    // In floats throughout: no integer holds the whole tenfold of every float.
+    const float whole = std::floor(tenfold);
+    const float rest = tenfold - whole;
     if (rest > 0.49f && rest < 0.51f)
-        return static_cast<float>(whole + 1) / 10;
+        return (whole + 1) / 10;
     return value;
 }
 

@@ -311,8 +311,9 @@ TEST(ScaleMeasurementRounding, OnlyASecondDecimalAtOneHalfRoundsUp)
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(8.44f), 8.44f);
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(80.05f), 80.1f);
     EXPECT_FLOAT_EQ(OVScaleMeasurementImport::getVal(80.123f), 80.123f);
-    // Ten times the value would not fit: it stays as it is.
+    // Ten times the value would not fit a float, or its whole part no integer: it stays as it is.
     EXPECT_EQ(OVScaleMeasurementImport::getVal(std::numeric_limits<float>::max()), std::numeric_limits<float>::max());
+    EXPECT_EQ(OVScaleMeasurementImport::getVal(4.025e28f), 4.025e28f);
 }
 
 // A measure of 9 x 10^200 is a finite number but no float; the import leaves it out instead of storing infinity.
