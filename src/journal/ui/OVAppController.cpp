@@ -82,10 +82,16 @@
 #include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/OVScaleMeasurementImport.h"
 #include "reports/ui/OVActivitiesChartView.h"
+#include "reports/ui/OVConsumedDeduzovoLineChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 #include "reports/ui/OVReportBarChartView.h"
+#include "reports/ui/OVWeightChartTitleView.h"
+#include "reports/ui/OVWeightComponentsLineChartView.h"
+#include "reports/ui/OVWeightLineChartView.h"
+#include "reports/ui/OVWeightReportController.h"
 #include "sync/OVSyncServiceReachability.h"
 #include "sync/OVSynchronizationRun.h"
+#include <QSplitter>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -295,6 +301,8 @@ void OVAppController::loadMainWindow()
     m_reportView = new OVReportBarChartView;
     m_mainWindow->setReportView(makeReportContent());
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
+    m_mainWindow->setWeightReportView(makeWeightReportContent());
+    m_mainWindow->modeControl()->setModeAvailable(OVModeControl::WeightReportMode, true);
     m_reportView->setDelegate({.currentEnergyGoalValue = [this] { return currentEnergyGoalValue(); },
                                .setReportUpdateAllowed = [this](bool allowed) { setReportUpdateAllowed(allowed); },
                                .setSelectedDate = [this](const QDateTime& date) { setSelectedDate(date); },
@@ -1281,6 +1289,7 @@ void OVAppController::showWeightReport()
     closeAddFoodsHelpBubble();
     m_mainWindow->setContentView(m_mainWindow->mainContentViewForWeight());
     m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::WeightReportMode);
+    updateWeightReport();
 }
 
 void OVAppController::updateNutrientDescriptionsBindings()
@@ -1341,8 +1350,84 @@ QWidget* OVAppController::makeReportContent()
     return content;
 }
 
+void OVAppController::setSelectedWeightModeReportIndex(int index)
+{
+    m_selectedWeightModeReportIndex = index;
+    m_weightReportPeriodControl->setSelectedSegment(index);
+    updateWeightReport();
+}
+
+QWidget* OVAppController::makeWeightReportContent()
+{
+    auto* titleView = new OVWeightChartTitleView;
+    titleView->setFixedHeight(90);
+    auto* weightView = new OVWeightLineChartView;
+    auto* weightComponentsView = new OVWeightComponentsLineChartView;
+    auto* deduzovoView = new OVConsumedDeduzovoLineChartView;
+    auto* weightSplitView = new QSplitter(Qt::Vertical);
+    weightSplitView->addWidget(weightView);
+    weightSplitView->addWidget(weightComponentsView);
+    auto* deduzovoSplitView = new QSplitter(Qt::Vertical);
+    deduzovoSplitView->addWidget(weightSplitView);
+    deduzovoSplitView->addWidget(deduzovoView);
+    deduzovoSplitView->setStretchFactor(0, 2);
+    deduzovoSplitView->setStretchFactor(1, 1);
+    m_weightReportController = new OVWeightReportController(
+        {.deduzovoView = deduzovoView,
+         .weightComponentsView = weightComponentsView,
+         .weightView = weightView,
+         .titleView = titleView},
+        [this] { return selectedDate(); }, this);
+    connect(deduzovoView, &OVConsumedDeduzovoLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        setSelectedModeIndex(OVDateStepping::DietMode);
+    });
+    connect(weightView, &OVHandleLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        m_weightController->showWeightSheetForDate(date);
+    });
+    connect(weightComponentsView, &OVHandleLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        m_weightController->showWeightSheetForDate(date);
+        m_weightController->expandSheet();
+    });
+    NotificationCenter::defaultCenter().addObserver(
+        OVWeightController::weightChangedNotification, this, [this](const Notification&) {
+            if (m_selectedModeIndex == OVDateStepping::WeightReportMode)
+                m_weightReportController->reloadWeightData(m_selectedWeightModeReportIndex);
+        });
+    m_weightReportPeriodControl = new SegmentedChoice({localized("Week"), localized("4 Weeks"), localized("Year")});
+    m_weightReportPeriodControl->setSelectedSegment(m_selectedWeightModeReportIndex);
+    connect(m_weightReportPeriodControl, &SegmentedChoice::segmentClicked, this,
+            &OVAppController::setSelectedWeightModeReportIndex);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->setContentsMargins(0, 6, 0, 6);
+    periodRow->addStretch();
+    periodRow->addWidget(m_weightReportPeriodControl);
+    periodRow->addStretch();
+    layout->addLayout(periodRow);
+    layout->addWidget(titleView);
+    layout->addWidget(deduzovoSplitView, 1);
+    return content;
+}
+
+void OVAppController::updateWeightReport()
+{
+    if (!m_weightReportController)
+        return;
+    m_weightReportController->setActive(m_selectedModeIndex == OVDateStepping::WeightReportMode);
+    if (m_weightReportController->active())
+        m_weightReportController->reloadData(m_selectedWeightModeReportIndex);
+}
+
 void OVAppController::updateReport()
 {
+    // The date, undo and redo and the meals change the weight report as they change this one.
+    updateWeightReport();
     if (m_selectedModeIndex != 1 || !m_reportView)
         return;
     if (m_currentDeduzovoAnalyzer) {
