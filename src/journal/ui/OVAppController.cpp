@@ -1245,6 +1245,8 @@ void OVAppController::setSelectedModeIndex(int index)
     if (index == m_selectedModeIndex)
         return;
     m_selectedModeIndex = index;
+    if (m_weightReportController)
+        m_weightReportController->setActive(index == OVDateStepping::WeightReportMode);
     switch (index) {
     case OVDateStepping::DietMode:
         showDiet();
@@ -1419,7 +1421,6 @@ void OVAppController::updateWeightReport()
 {
     if (!m_weightReportController)
         return;
-    m_weightReportController->setActive(m_selectedModeIndex == OVDateStepping::WeightReportMode);
     if (m_weightReportController->active())
         m_weightReportController->reloadData(m_selectedWeightModeReportIndex);
 }

@@ -33,6 +33,8 @@ public:
     virtual std::unique_ptr<OVChartRenderer> createChartRenderer() const;
     // In the view's bottom-left coordinates.
     virtual QRectF chartRect() const;
+    QSize sizeHint() const override { return QSize(600, 200); }
+    QSize minimumSizeHint() const override { return QSize(200, 0); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

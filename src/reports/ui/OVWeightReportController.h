@@ -27,6 +27,7 @@ public:
 
     OVWeightReportController(Views views, std::function<QDateTime()> selectedDate, QObject* parent = nullptr);
 
+    const Views& views() const { return m_views; }
     bool active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
     int selectedMode() const { return m_selectedMode; }
