@@ -91,7 +91,9 @@
 #include "reports/ui/OVWeightReportController.h"
 #include "sync/OVSyncServiceReachability.h"
 #include "sync/OVSynchronizationRun.h"
+#include <QProgressBar>
 #include <QSplitter>
+#include <QToolButton>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -564,6 +566,8 @@ void OVAppController::synchronizeAtLaunch()
 void OVAppController::startAutomaticScaleImport()
 {
     m_scaleImport = std::make_unique<OVScaleMeasurementImport>(managedObjectContext(), m_userManager.get());
+    if (m_weightReportController)
+        m_weightReportController->setScaleImport(m_scaleImport.get());
     if (!defaults().boolForKey(OVScaleMeasurementImport::automaticUpdateKey) ||
         !OVSyncServiceReachability::isInternetAvail())
         return;
@@ -1374,12 +1378,35 @@ QWidget* OVAppController::makeWeightReportContent()
     deduzovoSplitView->addWidget(deduzovoView);
     deduzovoSplitView->setStretchFactor(0, 2);
     deduzovoSplitView->setStretchFactor(1, 1);
+    auto* weightComponentsButton = new QToolButton;
+    weightComponentsButton->setText(localized("OV_WeightSheet_ShowComponents"));
+    weightComponentsButton->setCheckable(true);
+    weightComponentsButton->setChecked(true);
+    auto* withingsUpdateButton = new QToolButton;
+    withingsUpdateButton->setIcon(Icons::named(QStringLiteral("view-refresh")));
+    withingsUpdateButton->setToolTip(localized("OV_WeightReport_ImportScale"));
+    connect(withingsUpdateButton, &QAbstractButton::clicked, this, [this] {
+        if (m_scaleImport)
+            m_scaleImport->synchronizeWithingsData();
+    });
+    auto* progressIndicator = new QProgressBar;
+    progressIndicator->setRange(0, 0);
+    progressIndicator->setTextVisible(false);
+    progressIndicator->setFixedWidth(80);
     m_weightReportController = new OVWeightReportController(
         {.deduzovoView = deduzovoView,
          .weightComponentsView = weightComponentsView,
          .weightView = weightView,
-         .titleView = titleView},
+         .titleView = titleView,
+         .weightSplitView = weightSplitView,
+         .deduzovoSplitView = deduzovoSplitView,
+         .weightComponentsButton = weightComponentsButton,
+         .withingsUpdateButton = withingsUpdateButton,
+         .progressIndicator = progressIndicator},
         [this] { return selectedDate(); }, this);
+    NotificationCenter::defaultCenter().addObserver(
+        userDataChangedNotification, m_weightReportController,
+        [this](const Notification&) { m_weightReportController->updateWeightCharts(); });
     connect(deduzovoView, &OVConsumedDeduzovoLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
         setSelectedDate(date);
         setSelectedModeIndex(OVDateStepping::DietMode);
@@ -1411,6 +1438,9 @@ QWidget* OVAppController::makeWeightReportContent()
     periodRow->addStretch();
     periodRow->addWidget(m_weightReportPeriodControl);
     periodRow->addStretch();
+    periodRow->addWidget(progressIndicator);
+    periodRow->addWidget(withingsUpdateButton);
+    periodRow->addWidget(weightComponentsButton);
     layout->addLayout(periodRow);
     layout->addWidget(titleView);
     layout->addWidget(deduzovoSplitView, 1);

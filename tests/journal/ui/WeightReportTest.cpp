@@ -3,20 +3,28 @@
 #include "journal/ui/OVWeightController.h"
 #include "journal/ui/OVWeightSheet.h"
 #include "model/OVBodyData.h"
+#include "model/OVSettings.h"
 #include "platform/drawing/BottomLeftGeometry.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/store/UndoManager.h"
 #include "reports/OVLineChartContentProvider.h"
+#include "reports/OVScaleImportButtonRule.h"
+#include "reports/OVWithingsAccount.h"
 #include "reports/ui/OVConsumedDeduzovoLineChartView.h"
 #include "reports/ui/OVWeightChartTitleView.h"
+#include "reports/ui/OVWeightComponentsLineChartView.h"
 #include "reports/ui/OVWeightLineChartView.h"
 #include "reports/ui/OVWeightReportController.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QSplitter>
 
 namespace {
 
@@ -88,6 +96,62 @@ TEST_F(WeightReportTest, ADoubleClickOnAnEnergyValueOpensItsDayInTheJournal)
     doubleClick(energy, callouts[2].boundingRect().center());
     EXPECT_EQ(m_controller->selectedModeIndex(), 0);
     EXPECT_EQ(m_controller->selectedDate().date(), dates[2].date());
+}
+
+TEST_F(WeightReportTest, TheCompositionChartCollapsesAndExpandsAndKeepsItsStateInTheDefaults)
+{
+    const OVWeightReportController::Views& views = report().views();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    ASSERT_TRUE(views.weightComponentsButton->isChecked());
+    EXPECT_EQ(defaults.integerForKey(OVWeightReportController::reportStateKey), 2) << "first stored as expanded";
+
+    views.weightComponentsButton->setChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(report().weightComponentsViewCollapsed());
+    EXPECT_EQ(views.weightComponentsView->height(), 0);
+    EXPECT_EQ(defaults.integerForKey(OVWeightReportController::reportStateKey), 1);
+
+    views.weightComponentsButton->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(report().weightComponentsViewCollapsed());
+    EXPECT_NEAR(views.weightView->height(), 0.4 * views.weightSplitView->height(), 1);
+    EXPECT_EQ(defaults.integerForKey(OVWeightReportController::reportStateKey), 2);
+}
+
+TEST_F(WeightReportTest, DraggingTheGripsStopsTheDividersAtTheirLimits)
+{
+    const OVWeightReportController::Views& views = report().views();
+    QSplitter& outer = *views.deduzovoSplitView;
+    const QPointF pointer = outer.mapTo(outer.window(), QPointF(10, outer.height() / 2.0));
+    report().extendDeduzovoSplitView(10000, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(views.weightSplitView->height(), 0.8 * outer.height(), 1);
+    report().extendDeduzovoSplitView(-10000, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(views.weightSplitView->height(), 0.2 * outer.height(), 1);
+
+    views.weightComponentsButton->setChecked(false);
+    QCoreApplication::processEvents();
+    report().extendSplitView(10000, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(views.weightSplitView->height(), 0.8 * outer.height(), 1) << "the energy divider moves instead";
+    EXPECT_EQ(views.weightComponentsView->height(), 0);
+}
+
+TEST_F(WeightReportTest, TheImportButtonFollowsTheScaleAccountAndTheLeanMassChoice)
+{
+    const QAbstractButton& button = *report().views().withingsUpdateButton;
+    EXPECT_FALSE(button.isVisibleTo(m_controller->mainWindow()));
+    OVSettings::putInt(OVWithingsAccount::accountValidatedKey, 1, m_controller->managedObjectContext());
+    UserDefaults::standardUserDefaults().setValue(OVScaleImportButtonRule::showLeanMassKey, true);
+    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification,
+                                                         m_controller.get());
+    EXPECT_TRUE(button.isVisibleTo(m_controller->mainWindow()));
+
+    UserDefaults::standardUserDefaults().setValue(OVScaleImportButtonRule::showLeanMassKey, false);
+    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification,
+                                                         m_controller.get());
+    EXPECT_FALSE(button.isVisibleTo(m_controller->mainWindow()));
 }
 
 } // namespace
