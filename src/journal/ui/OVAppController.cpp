@@ -82,10 +82,18 @@
 #include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/OVScaleMeasurementImport.h"
 #include "reports/ui/OVActivitiesChartView.h"
+#include "reports/ui/OVConsumedDeduzovoLineChartView.h"
 #include "reports/ui/OVDeduzovoChartView.h"
 #include "reports/ui/OVReportBarChartView.h"
+#include "reports/ui/OVWeightChartTitleView.h"
+#include "reports/ui/OVWeightComponentsLineChartView.h"
+#include "reports/ui/OVWeightLineChartView.h"
+#include "reports/ui/OVWeightReportController.h"
 #include "sync/OVSyncServiceReachability.h"
 #include "sync/OVSynchronizationRun.h"
+#include <QProgressBar>
+#include <QSplitter>
+#include <QToolButton>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -295,6 +303,8 @@ void OVAppController::loadMainWindow()
     m_reportView = new OVReportBarChartView;
     m_mainWindow->setReportView(makeReportContent());
     m_mainWindow->modeControl()->setModeAvailable(OVModeControl::ReportMode, true);
+    m_mainWindow->setWeightReportView(makeWeightReportContent());
+    m_mainWindow->modeControl()->setModeAvailable(OVModeControl::WeightReportMode, true);
     m_reportView->setDelegate({.currentEnergyGoalValue = [this] { return currentEnergyGoalValue(); },
                                .setReportUpdateAllowed = [this](bool allowed) { setReportUpdateAllowed(allowed); },
                                .setSelectedDate = [this](const QDateTime& date) { setSelectedDate(date); },
@@ -556,6 +566,8 @@ void OVAppController::synchronizeAtLaunch()
 void OVAppController::startAutomaticScaleImport()
 {
     m_scaleImport = std::make_unique<OVScaleMeasurementImport>(managedObjectContext(), m_userManager.get());
+    if (m_weightReportController)
+        m_weightReportController->setScaleImport(m_scaleImport.get());
     if (!defaults().boolForKey(OVScaleMeasurementImport::automaticUpdateKey) ||
         !OVSyncServiceReachability::isInternetAvail())
         return;
@@ -1237,6 +1249,8 @@ void OVAppController::setSelectedModeIndex(int index)
     if (index == m_selectedModeIndex)
         return;
     m_selectedModeIndex = index;
+    if (m_weightReportController)
+        m_weightReportController->setActive(index == OVDateStepping::WeightReportMode);
     switch (index) {
     case OVDateStepping::DietMode:
         showDiet();
@@ -1281,6 +1295,7 @@ void OVAppController::showWeightReport()
     closeAddFoodsHelpBubble();
     m_mainWindow->setContentView(m_mainWindow->mainContentViewForWeight());
     m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::WeightReportMode);
+    updateWeightReport();
 }
 
 void OVAppController::updateNutrientDescriptionsBindings()
@@ -1341,8 +1356,109 @@ QWidget* OVAppController::makeReportContent()
     return content;
 }
 
+void OVAppController::setSelectedWeightModeReportIndex(int index)
+{
+    m_selectedWeightModeReportIndex = index;
+    m_weightReportPeriodControl->setSelectedSegment(index);
+    updateWeightReport();
+}
+
+QWidget* OVAppController::makeWeightReportContent()
+{
+    auto* titleView = new OVWeightChartTitleView;
+    titleView->setFixedHeight(90);
+    auto* weightView = new OVWeightLineChartView;
+    auto* weightComponentsView = new OVWeightComponentsLineChartView;
+    auto* deduzovoView = new OVConsumedDeduzovoLineChartView;
+    auto* weightSplitView = new QSplitter(Qt::Vertical);
+    weightSplitView->addWidget(weightView);
+    weightSplitView->addWidget(weightComponentsView);
+    auto* deduzovoSplitView = new QSplitter(Qt::Vertical);
+    deduzovoSplitView->addWidget(weightSplitView);
+    deduzovoSplitView->addWidget(deduzovoView);
+    deduzovoSplitView->setStretchFactor(0, 2);
+    deduzovoSplitView->setStretchFactor(1, 1);
+    auto* weightComponentsButton = new QToolButton;
+    weightComponentsButton->setText(localized("OV_WeightSheet_ShowComponents"));
+    weightComponentsButton->setCheckable(true);
+    weightComponentsButton->setChecked(true);
+    auto* withingsUpdateButton = new QToolButton;
+    withingsUpdateButton->setIcon(Icons::named(QStringLiteral("view-refresh")));
+    withingsUpdateButton->setToolTip(localized("OV_WeightReport_ImportScale"));
+    connect(withingsUpdateButton, &QAbstractButton::clicked, this, [this] {
+        if (m_scaleImport)
+            m_scaleImport->synchronizeWithingsData();
+    });
+    auto* progressIndicator = new QProgressBar;
+    progressIndicator->setRange(0, 0);
+    progressIndicator->setTextVisible(false);
+    progressIndicator->setFixedWidth(80);
+    m_weightReportController = new OVWeightReportController(
+        {.deduzovoView = deduzovoView,
+         .weightComponentsView = weightComponentsView,
+         .weightView = weightView,
+         .titleView = titleView,
+         .weightSplitView = weightSplitView,
+         .deduzovoSplitView = deduzovoSplitView,
+         .weightComponentsButton = weightComponentsButton,
+         .withingsUpdateButton = withingsUpdateButton,
+         .progressIndicator = progressIndicator},
+        [this] { return selectedDate(); }, this);
+    NotificationCenter::defaultCenter().addObserver(
+        userDataChangedNotification, m_weightReportController,
+        [this](const Notification&) { m_weightReportController->updateWeightCharts(); });
+    connect(deduzovoView, &OVConsumedDeduzovoLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        setSelectedModeIndex(OVDateStepping::DietMode);
+    });
+    connect(weightView, &OVHandleLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        m_weightController->showWeightSheetForDate(date);
+    });
+    connect(weightComponentsView, &OVHandleLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
+        setSelectedDate(date);
+        m_weightController->showWeightSheetForDate(date);
+        m_weightController->expandSheet();
+    });
+    NotificationCenter::defaultCenter().addObserver(
+        OVWeightController::weightChangedNotification, this, [this](const Notification&) {
+            if (m_selectedModeIndex == OVDateStepping::WeightReportMode)
+                m_weightReportController->reloadWeightData(m_selectedWeightModeReportIndex);
+        });
+    m_weightReportPeriodControl = new SegmentedChoice({localized("Week"), localized("4 Weeks"), localized("Year")});
+    m_weightReportPeriodControl->setSelectedSegment(m_selectedWeightModeReportIndex);
+    connect(m_weightReportPeriodControl, &SegmentedChoice::segmentClicked, this,
+            &OVAppController::setSelectedWeightModeReportIndex);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->setContentsMargins(0, 6, 0, 6);
+    periodRow->addStretch();
+    periodRow->addWidget(m_weightReportPeriodControl);
+    periodRow->addStretch();
+    periodRow->addWidget(progressIndicator);
+    periodRow->addWidget(withingsUpdateButton);
+    periodRow->addWidget(weightComponentsButton);
+    layout->addLayout(periodRow);
+    layout->addWidget(titleView);
+    layout->addWidget(deduzovoSplitView, 1);
+    return content;
+}
+
+void OVAppController::updateWeightReport()
+{
+    if (!m_weightReportController)
+        return;
+    if (m_weightReportController->active())
+        m_weightReportController->reloadData(m_selectedWeightModeReportIndex);
+}
+
 void OVAppController::updateReport()
 {
+    // The date, undo and redo and the meals change the weight report as they change this one.
+    updateWeightReport();
     if (m_selectedModeIndex != 1 || !m_reportView)
         return;
     if (m_currentDeduzovoAnalyzer) {

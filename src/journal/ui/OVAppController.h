@@ -47,6 +47,7 @@ class OVMeal;
 class OVNutrientInspector;
 class OVReportBarChartView;
 class SegmentedChoice;
+class OVWeightReportController;
 class OVPreferences;
 class OVRulerView;
 class OVScaleMeasurementImport;
@@ -291,7 +292,10 @@ public:
     SegmentedChoice* reportPeriodControl() const { return m_reportPeriodControl; }
     // The weight report's period: 0 week, 1 four weeks, 2 year.
     int selectedWeightModeReportIndex() const { return m_selectedWeightModeReportIndex; }
-    void setSelectedWeightModeReportIndex(int index) { m_selectedWeightModeReportIndex = index; }
+    void setSelectedWeightModeReportIndex(int index);
+    OVWeightReportController* weightReportController() const { return m_weightReportController; }
+    // Reloads the weight report's charts for its period and the selected date, while it is shown.
+    void updateWeightReport();
     // The analyzer of the period the report shows; null before the first report.
     OVDeduzovoAnalyzer* currentDeduzovoAnalyzer() const { return m_currentDeduzovoAnalyzer; }
     void setCurrentDeduzovoAnalyzer(OVDeduzovoAnalyzer* analyzer) { m_currentDeduzovoAnalyzer = analyzer; }
@@ -364,6 +368,7 @@ private:
     void addNutrientSearch();
     // The report page below the choice of its period.
     QWidget* makeReportContent();
+    QWidget* makeWeightReportContent();
     // One confirmation at a time: the next file is asked for once the question before has been answered.
     void openFilesOneAfterAnother(const QStringList& paths);
     void foodImportConfirmationEnded(int button, const QString& path);
@@ -412,8 +417,10 @@ private:
     std::unique_ptr<OVObserverHub> m_hub;
     std::unique_ptr<OVAccountPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<QTimer> m_periodicSaveTimer;
-    OVReportBarChartView* m_reportView = nullptr;     // owned by the main window
-    SegmentedChoice* m_reportPeriodControl = nullptr; // owned by the main window
+    OVReportBarChartView* m_reportView = nullptr;           // owned by the main window
+    SegmentedChoice* m_reportPeriodControl = nullptr;       // owned by the main window
+    SegmentedChoice* m_weightReportPeriodControl = nullptr; // owned by the main window
+    OVWeightReportController* m_weightReportController = nullptr;
     OVDeduzovoAnalyzer* m_currentDeduzovoAnalyzer = nullptr;
     bool m_reportUpdateAllowed = true;
     bool m_terminationApproved = false;

@@ -135,11 +135,21 @@ void OVMainWindow::showStoreDamage(const QString& text)
 
 void OVMainWindow::setReportView(QWidget* view)
 {
-    const bool shown = m_modeStack->currentWidget() == m_reportView;
-    m_modeStack->insertWidget(m_modeStack->indexOf(m_reportView), view);
-    m_modeStack->removeWidget(m_reportView);
-    delete m_reportView;
-    m_reportView = view;
+    replacePage(m_reportView, view);
+}
+
+void OVMainWindow::setWeightReportView(QWidget* view)
+{
+    replacePage(m_mainContentViewForWeight, view);
+}
+
+void OVMainWindow::replacePage(QWidget*& page, QWidget* view)
+{
+    const bool shown = m_modeStack->currentWidget() == page;
+    m_modeStack->insertWidget(m_modeStack->indexOf(page), view);
+    m_modeStack->removeWidget(page);
+    delete page;
+    page = view;
     if (shown)
         m_modeStack->setCurrentWidget(view);
 }

@@ -45,6 +45,7 @@ public:
     QWidget* reportView() const { return m_reportView; }
     // The report's page takes the place of the empty one; the window owns it.
     void setReportView(QWidget* view);
+    void setWeightReportView(QWidget* view);
     QWidget* mainContentViewForWeight() const { return m_mainContentViewForWeight; }
     // The page shown: one of the three above.
     QWidget* contentView() const;
@@ -62,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Puts the view in the page's place in the mode stack, shown when the page was.
+    void replacePage(QWidget*& page, QWidget* view);
     QWidget* makeFoodsView(OVFoodsTableModel* foodsModel);
 
     CloseQuestion m_closeQuestion;

@@ -83,9 +83,9 @@ TEST_F(AppFixture, OnlyTheModesWithAPageAreOffered)
     const OVModeControl* modes = window(controller).modeControl();
     EXPECT_TRUE(modes->isModeAvailable(OVModeControl::DietMode));
     EXPECT_TRUE(modes->isModeAvailable(OVModeControl::ReportMode));
-    EXPECT_FALSE(modes->isModeAvailable(OVModeControl::WeightReportMode)) << "the weight report has no page yet";
+    EXPECT_TRUE(modes->isModeAvailable(OVModeControl::WeightReportMode));
     EXPECT_TRUE(modes->isVisibleTo(controller.mainWindow()));
-    EXPECT_FALSE(modes->segment(OVModeControl::WeightReportMode)->isVisibleTo(controller.mainWindow()));
+    EXPECT_TRUE(modes->segment(OVModeControl::WeightReportMode)->isVisibleTo(controller.mainWindow()));
 }
 
 TEST_F(AppFixture, AModeOfferedInTheControlShowsItsPageWhenClicked)
