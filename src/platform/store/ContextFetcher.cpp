@@ -169,7 +169,7 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
     if (!changed.empty()) {
         const QSet<ManagedObject*> seen(stored.cbegin(), stored.cend());
         bool added = false;
-        for (const auto& [sequence, record] : changed) {
+        for (ManagedObject* record : changed) {
             if (!seen.contains(record) && matches(record)) {
                 records.append(record);
                 added = true;
@@ -180,7 +180,7 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
                 return left->objectID().primaryKey() < right->objectID().primaryKey();
             });
     }
-    for (const auto& [sequence, record] : m_context.m_inserted.ofEntity(m_entity->index())) {
+    for (ManagedObject* record : m_context.m_inserted.ofEntity(m_entity->index())) {
         if (matches(record))
             records.append(record);
     }

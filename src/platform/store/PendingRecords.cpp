@@ -3,6 +3,8 @@
 #include "platform/store/EntityLayout.h"
 #include "platform/store/ManagedObject.h"
 
+#include <algorithm>
+
 namespace store {
 
 void PendingRecords::insert(ManagedObject* record)
@@ -13,13 +15,27 @@ void PendingRecords::insert(ManagedObject* record)
     const size_t index = size_t(record->m_layout->index());
     if (index >= m_byEntity.size())
         m_byEntity.resize(index + 1);
-    m_byEntity[index].emplace(record->m_sequence, record);
+    OfEntity& records = m_byEntity[index];
+    // Records mostly come in the order they were made; undo and redo bring older ones back.
+    if (records.empty() || records.back()->m_sequence < record->m_sequence)
+        records.push_back(record);
+    else
+        records.insert(position(records, record), record);
 }
 
 void PendingRecords::remove(ManagedObject* record)
 {
-    if (m_all.remove(record))
-        m_byEntity[size_t(record->m_layout->index())].erase(record->m_sequence);
+    if (!m_all.remove(record))
+        return;
+    OfEntity& records = m_byEntity[size_t(record->m_layout->index())];
+    records.erase(position(records, record));
+}
+
+PendingRecords::OfEntity::iterator PendingRecords::position(OfEntity& records, const ManagedObject* record)
+{
+    return std::lower_bound(
+        records.begin(), records.end(), record->m_sequence,
+        [](const ManagedObject* member, quint64 sequence) { return member->m_sequence < sequence; });
 }
 
 void PendingRecords::clear()

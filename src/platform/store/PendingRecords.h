@@ -2,7 +2,6 @@
 
 #include <QSet>
 
-#include <map>
 #include <vector>
 
 namespace store {
@@ -15,8 +14,8 @@ class ManagedObject;
 class PendingRecords
 {
 public:
-    // By the record's sequence number.
-    using OfEntity = std::map<quint64, ManagedObject*>;
+    // Sorted by the records' sequence numbers.
+    using OfEntity = std::vector<ManagedObject*>;
 
     void insert(ManagedObject* record);
     void remove(ManagedObject* record);
@@ -33,6 +32,9 @@ public:
     const OfEntity& ofEntity(int entityIndex) const;
 
 private:
+    // Where the record is, or belongs, among the entity's records.
+    static OfEntity::iterator position(OfEntity& records, const ManagedObject* record);
+
     QSet<ManagedObject*> m_all;
     std::vector<OfEntity> m_byEntity; // by entity index
 };
