@@ -37,11 +37,9 @@ bool ContextFetcher::prepare(Error* error)
 
 bool ContextFetcher::hasPendingChanges() const
 {
-    const auto ofEntity = [this](const QSet<ManagedObject*>& records) {
-        return std::any_of(records.cbegin(), records.cend(),
-                           [this](const ManagedObject* record) { return record->m_layout == m_entity; });
-    };
-    return ofEntity(m_context.m_inserted) || ofEntity(m_context.m_updated) || ofEntity(m_context.m_deleted);
+    const int entity = m_entity->index();
+    return !m_context.m_inserted.ofEntity(entity).empty() || !m_context.m_updated.ofEntity(entity).empty() ||
+           !m_context.m_deleted.ofEntity(entity).empty();
 }
 
 // SQL orders a plain stored attribute exactly as the sort descriptors do: null first, numbers by value, text by
@@ -167,12 +165,8 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
             records.append(record);
     }
     // Records changed in memory may match now where their stored row did not.
-    QList<ManagedObject*> changed;
-    for (ManagedObject* record : std::as_const(m_context.m_updated)) {
-        if (record->m_layout == m_entity)
-            changed.append(record);
-    }
-    if (!changed.isEmpty()) {
+    const PendingRecords::OfEntity& changed = m_context.m_updated.ofEntity(m_entity->index());
+    if (!changed.empty()) {
         const QSet<ManagedObject*> seen(stored.cbegin(), stored.cend());
         bool added = false;
         for (ManagedObject* record : changed) {
@@ -186,8 +180,8 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
                 return left->objectID().primaryKey() < right->objectID().primaryKey();
             });
     }
-    for (ManagedObject* record : ObjectContext::sortedBySequence(m_context.m_inserted)) {
-        if (record->m_layout == m_entity && matches(record))
+    for (ManagedObject* record : m_context.m_inserted.ofEntity(m_entity->index())) {
+        if (matches(record))
             records.append(record);
     }
     return records;

@@ -128,6 +128,7 @@ private:
     friend class ContextMerger;
     friend class DeletionPlan;
     friend class RelationshipPrefetcher;
+    friend class PendingRecords;
 
     enum class State : quint8
     {

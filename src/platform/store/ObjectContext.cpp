@@ -324,7 +324,7 @@ bool ObjectContext::hasChanges() const
                        [](const ManagedObject* record) { return record->isUpdated(); });
 }
 
-QList<ManagedObject*> ObjectContext::sortedBySequence(const QSet<ManagedObject*>& records)
+QList<ManagedObject*> ObjectContext::sortedBySequence(const PendingRecords& records)
 {
     QList<ManagedObject*> sorted(records.cbegin(), records.cend());
     std::sort(sorted.begin(), sorted.end(), [](const ManagedObject* left, const ManagedObject* right) {

@@ -3,13 +3,13 @@
 #include "platform/foundation/Error.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectID.h"
+#include "platform/store/PendingRecords.h"
 #include "platform/store/SaveNotification.h"
 #include "platform/store/UndoManager.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
 
 #include <memory>
@@ -157,7 +157,7 @@ private:
     // last time, or was related while gone.
     void dropReferencesToGoneRecords();
     void noteGoneRecord() { m_mayReferToGoneRecords = true; }
-    static QList<ManagedObject*> sortedBySequence(const QSet<ManagedObject*>& records);
+    static QList<ManagedObject*> sortedBySequence(const PendingRecords& records);
     quint64 generation() const { return m_generation; }
     void noteStoredChange(const EntityLayout& entity);
     void noteStoredChangeOfEveryEntity();
@@ -173,9 +173,9 @@ private:
     QHash<qint64, ManagedObject*> m_temporaries;             // by temporary number
     // The primary keys saved records got, by the temporary numbers they had: sorted by temporary number.
     std::vector<std::pair<qint64, qint64>> m_savedTemporaries;
-    QSet<ManagedObject*> m_inserted;
-    QSet<ManagedObject*> m_updated;
-    QSet<ManagedObject*> m_deleted;
+    PendingRecords m_inserted;
+    PendingRecords m_updated;
+    PendingRecords m_deleted;
     quint64 m_lastSequence = 0;
     quint64 m_generation = 1;
     bool m_mayReferToGoneRecords = false;
