@@ -1,5 +1,6 @@
 #include "reports/OVWithingsAccount.h"
 
+#include "model/OVKeptPassword.h"
 #include "model/OVSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/CredentialStore.h"
@@ -24,28 +25,11 @@ std::optional<QString> OVWithingsAccount::email(store::ObjectContext* context)
 
 std::optional<QString> OVWithingsAccount::password(store::ObjectContext* context, Error* error)
 {
-    CredentialStore& credentials = CredentialStore::shared();
-    Error readError;
-    if (std::optional<QString> kept = credentials.readPassword(credentialService, credentialAccount, &readError))
-        return kept;
-    if (!readError.isNull()) {
-        if (error)
-            *error = readError;
-        return std::nullopt;
-    }
-    const std::optional<QString> stored = stringSetting(settingsPasswordKey, context);
-    if (!stored)
-        return std::nullopt;
-    Error storeError;
-    if (credentials.storePassword(credentialService, credentialAccount, *stored, &storeError)) {
-        OVSettings::deleteForKey(settingsPasswordKey, context);
-        Log::info(lcReports,
-                  QStringLiteral("moved the scale account password from the store into the credential store"));
-    } else {
-        Log::warning(lcReports,
-                     QStringLiteral("the scale account password stays in the store: %1").arg(storeError.description()));
-    }
-    return stored;
+    return OVKeptPassword::read({.service = credentialService,
+                                 .account = credentialAccount,
+                                 .settingsKey = settingsPasswordKey,
+                                 .description = QStringLiteral("scale account password")},
+                                context, lcReports, error);
 }
 
 bool OVWithingsAccount::store(const QString& email, const QString& password, store::ObjectContext* context,

@@ -1,5 +1,6 @@
 #include "sync/OVSyncAccountSettings.h"
 
+#include "model/OVKeptPassword.h"
 #include "model/OVSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/CredentialStore.h"
@@ -36,31 +37,15 @@ std::optional<QString> OVSyncAccountSettings::lastUpdate(store::ObjectContext* c
 std::optional<QString> OVSyncAccountSettings::password(const QString& email, store::ObjectContext* context,
                                                        Error* error)
 {
-    CredentialStore& credentials = CredentialStore::shared();
     Error readError;
-    if (std::optional<QString> kept = credentials.readPassword(credentialService, email, &readError))
-        return kept;
-    if (!readError.isNull()) {
-        if (error)
-            *error = OVSyncServiceError::noAccount(readError);
-        return std::nullopt;
-    }
-    const std::optional<QString> stored = stringSetting(settingsPasswordKey, context);
-    if (!stored) {
-        if (error)
-            *error = OVSyncServiceError::noAccount();
-        return std::nullopt;
-    }
-    Error storeError;
-    if (credentials.storePassword(credentialService, email, *stored, &storeError)) {
-        OVSettings::deleteForKey(settingsPasswordKey, context);
-        Log::info(lcSync, QStringLiteral("moved the account password from the store into the credential store"));
-    } else {
-        Log::warning(
-            lcSync,
-            QStringLiteral("the account password stays in the store: %1").arg(storeError.localizedDescription()));
-    }
-    return stored;
+    std::optional<QString> password = OVKeptPassword::read({.service = credentialService,
+                                                            .account = email,
+                                                            .settingsKey = settingsPasswordKey,
+                                                            .description = QStringLiteral("account password")},
+                                                           context, lcSync, &readError);
+    if (!password && error)
+        *error = readError.isNull() ? OVSyncServiceError::noAccount() : OVSyncServiceError::noAccount(readError);
+    return password;
 }
 
 bool OVSyncAccountSettings::storePassword(const QString& email, const QString& password, Error* error)
