@@ -1269,33 +1269,35 @@ void OVAppController::setSelectedModeIndex(int index)
 void OVAppController::showDiet()
 {
     Log::info(lcJournal, QStringLiteral("Switching to diet mode."));
-    if (m_mainWindow->contentView() == m_mainWindow->mainContentView())
-        return;
-    m_mainWindow->setContentView(m_mainWindow->mainContentView());
-    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::DietMode);
-    updateNutrientDescriptionsBindings();
+    if (showModePage(m_mainWindow->mainContentView(), OVModeControl::DietMode))
+        updateNutrientDescriptionsBindings();
 }
 
 void OVAppController::showReport()
 {
     Log::info(lcJournal, QStringLiteral("Switching to report mode."));
-    if (m_mainWindow->contentView() == m_mainWindow->reportView())
+    if (!showModePage(m_mainWindow->reportView(), OVModeControl::ReportMode))
         return;
     closeAddFoodsHelpBubble();
-    m_mainWindow->setContentView(m_mainWindow->reportView());
-    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::ReportMode);
     updateReport();
 }
 
 void OVAppController::showWeightReport()
 {
     Log::info(lcJournal, QStringLiteral("Switching to weight report mode."));
-    if (m_mainWindow->contentView() == m_mainWindow->mainContentViewForWeight())
+    if (!showModePage(m_mainWindow->mainContentViewForWeight(), OVModeControl::WeightReportMode))
         return;
     closeAddFoodsHelpBubble();
-    m_mainWindow->setContentView(m_mainWindow->mainContentViewForWeight());
-    m_mainWindow->modeControl()->setSelectedSegment(OVModeControl::WeightReportMode);
     updateWeightReport();
+}
+
+bool OVAppController::showModePage(QWidget* page, int mode)
+{
+    if (m_mainWindow->contentView() == page)
+        return false;
+    m_mainWindow->setContentView(page);
+    m_mainWindow->modeControl()->setSelectedSegment(mode);
+    return true;
 }
 
 void OVAppController::updateNutrientDescriptionsBindings()

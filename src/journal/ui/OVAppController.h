@@ -368,6 +368,8 @@ private:
     void addNutrientSearch();
     // The report page below the choice of its period.
     QWidget* makeReportContent();
+    // Makes the page the window's content and its mode the chosen one; false when it was shown already.
+    bool showModePage(QWidget* page, int mode);
     QWidget* makeWeightReportContent();
     // One confirmation at a time: the next file is asked for once the question before has been answered.
     void openFilesOneAfterAnother(const QStringList& paths);
