@@ -1,12 +1,20 @@
 #include "preferences/OVBodyComponentChoice.h"
 
+#include "journal/OVBodyComponents.h"
+#include "reports/OVScaleMeasurementImport.h"
+
+#include <algorithm>
+
 const std::array<QString, OVBodyComponentChoice::optionCount>& OVBodyComponentChoice::keys()
 {
-    static const std::array<QString, optionCount> keys = {
-        QStringLiteral("OVShowFatComponentKey"),      QStringLiteral("OVShowWaterComponentKey"),
-        QStringLiteral("OVShowBonesComponentKey"),    QStringLiteral("OVShowMuscleComponentKey"),
-        QStringLiteral("OVShowLeanMassComponentKey"), QStringLiteral("OVLeanMassAutomaticUpdateKey"),
-    };
+    static const std::array<QString, optionCount> keys = [] {
+        static_assert(OVBodyComponents::count == AutomaticUpdate);
+        std::array<QString, optionCount> showKeys;
+        const QStringList componentKeys = OVBodyComponents::showWeightComponentKeys();
+        std::copy(componentKeys.begin(), componentKeys.end(), showKeys.begin());
+        showKeys[AutomaticUpdate] = OVScaleMeasurementImport::automaticUpdateKey;
+        return showKeys;
+    }();
     return keys;
 }
 
