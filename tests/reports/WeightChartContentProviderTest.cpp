@@ -3,6 +3,7 @@
 
 #include "platform/store/Predicate.h"
 #include "reports/OVDeduzovoAnalyzer.h"
+#include "reports/OVLineChartPeriods.h"
 #include "reports/OVWeightChartContentProvider.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
@@ -47,8 +48,7 @@ struct PeriodCase
 {
     const char* name;
     int period;
-    QString title;
-    QString subtitle;
+    OVLineChartPeriods::Titles titles;
     QList<float> energy;
     QList<float> weightX;
     QList<float> weightY;
@@ -83,33 +83,36 @@ TEST_P(WeightChartPeriodTest, EachPartHasItsEnergyAndItsAverageWeight)
     EXPECT_EQ(xValues(energy->dataSeries().at(0)), (QList<float>{1, float(expected.energy.size())}));
     EXPECT_THAT(yValues(energy->dataSeries().at(1)), Pointwise(FloatNear(0.01f), expected.energy));
     EXPECT_EQ(energy->xScaleValues().size(), expected.energy.size());
-    EXPECT_EQ(m_provider.title(), expected.title);
-    EXPECT_EQ(m_provider.subtitle(), expected.subtitle);
+    EXPECT_EQ(m_provider.title(), expected.titles.title);
+    EXPECT_EQ(m_provider.subtitle(), expected.titles.subtitle);
 
     const std::shared_ptr<OVChartDataSet> weights =
         m_provider.dataSetForWeight(expected.period, selectedDate(), weight);
     ASSERT_EQ(weights->dataSeries().size(), 1);
     EXPECT_EQ(xValues(weights->dataSeries().at(0)), expected.weightX);
     EXPECT_THAT(yValues(weights->dataSeries().at(0)), Pointwise(FloatNear(0.01f), expected.weightY));
-    EXPECT_EQ(m_provider.title(), expected.title);
+    EXPECT_EQ(m_provider.title(), expected.titles.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Periods, WeightChartPeriodTest,
     testing::Values(
         // Every day counts, its last one too.
-        PeriodCase{
-            "Week", 0, "Week", "Mon 10 Jun 2024 - Sun 16 Jun 2024", {2200, 0, 1500, 0, 0, 0, 300}, {1, 7}, {70.5, 68}},
+        PeriodCase{"Week",
+                   0,
+                   {"Week", "Mon 10 Jun 2024 - Sun 16 Jun 2024"},
+                   {2200, 0, 1500, 0, 0, 0, 300},
+                   {1, 7},
+                   {70.5, 68}},
         // The weights of each week leave its Sunday out; its energy does not.
         PeriodCase{"FourWeeks",
                    1,
-                   "4 Weeks",
-                   "Mon 20 May 2024 - Sun 16 Jun 2024",
+                   {"4 Weeks", "Mon 20 May 2024 - Sun 16 Jun 2024"},
                    {0, 2000, 0, 4000.0f / 3},
                    {2, 4},
                    {66, 70.5}},
         // 31 May counts for the energy of May but not for its weight.
-        PeriodCase{"Year", 2, "Year", "2024", {0, 0, 0, 0, 2000, 4000.0f / 3, 0, 0, 0, 0, 0, 0}, {6}, {209.0f / 3}}),
+        PeriodCase{"Year", 2, {"Year", "2024"}, {0, 0, 0, 0, 2000, 4000.0f / 3, 0, 0, 0, 0, 0, 0}, {6}, {209.0f / 3}}),
     [](const testing::TestParamInfo<PeriodCase>& info) { return info.param.name; });
 
 struct WeightTicksCase
