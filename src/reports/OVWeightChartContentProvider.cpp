@@ -83,12 +83,12 @@ OVWeightChartContentProvider::dataSetForWeight(int period, const QDateTime& sele
         return pounds ? OVUnitConverter::convertKgToLbs(kilograms) : kilograms;
     };
     std::shared_ptr<OVChartDataSet> dataSet = Provider::createDataSetWithSelectedMode(period);
-    const OVUser* user = currentUser();
+    OVUser* user = currentUser();
     if (const std::optional<double> goal = user ? user->weightGoal() : std::nullopt; goal && *goal != 0)
         dataSet->addDataSeries(
             OVGoalLine::goalSeries(dataSet->firstXScaleValue(), dataSet->lastXScaleValue(), inShownUnit(float(*goal))));
     const QList<OVLineChartPeriods::Part> parts =
-        OVLineChartPeriods::partsForMode(period, selectedDate, currentUser(), OVDeduzovoAnalyzer::LastDay::Excluded);
+        OVLineChartPeriods::partsForMode(period, selectedDate, user, OVDeduzovoAnalyzer::LastDay::Excluded);
     for (const QString& key : keys) {
         OVChartDataSeries series = weightSeries();
         for (qsizetype k = 0; k < parts.size(); ++k) {
