@@ -375,14 +375,17 @@ store::Predicate OVDeduzovoAnalyzer::dayFilter(const QDateTime& date, OVUser* us
                                     {OVConsumedFood::dayIdFromDate(date), recordArgument(user)});
 }
 
-store::Predicate OVDeduzovoAnalyzer::rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user)
+store::Predicate OVDeduzovoAnalyzer::rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user,
+                                                 LastDay lastDay)
 {
     // The user by its id, which no other user has: so the store looks the days up by their index instead of
     // reading every entry of the user, whose index it takes for the more selective one with the few users of a
     // journal.
-    return store::Predicate::format(QStringLiteral("(consumedOnDay >= %@) && (consumedOnDay <= %@) && (user.id = %@)"),
-                                    {OVConsumedFood::dayIdFromDate(from), OVConsumedFood::dayIdFromDate(to),
-                                     user ? user->value(QStringLiteral("id")) : QVariant()});
+    const QString format = lastDay == LastDay::Included
+                               ? QStringLiteral("(consumedOnDay >= %@) && (consumedOnDay <= %@) && (user.id = %@)")
+                               : QStringLiteral("(consumedOnDay >= %@) && (consumedOnDay < %@) && (user.id = %@)");
+    return store::Predicate::format(format, {OVConsumedFood::dayIdFromDate(from), OVConsumedFood::dayIdFromDate(to),
+                                             user ? user->value(QStringLiteral("id")) : QVariant()});
 }
 
 QString OVDeduzovoAnalyzer::localized(const char* key)

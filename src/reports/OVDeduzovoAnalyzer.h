@@ -53,8 +53,15 @@ public:
     // The user's journal records (consumed foods, activities, body data) of a day, "(consumedOnDay = %@) &&
     // (user = %@)", and of a range of days.
     static store::Predicate dayFilter(const QDateTime& date, OVUser* user);
-    // From the first date's day to the second's.
-    static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user);
+    // Whether a range of days takes in its last day.
+    enum class LastDay
+    {
+        Included,
+        Excluded
+    };
+    // From the first date's day to the second's, or up to the day before it.
+    static store::Predicate rangeFilter(const QDateTime& from, const QDateTime& to, OVUser* user,
+                                        LastDay lastDay = LastDay::Included);
 
     // The main context, handed over before each reload.
     store::ObjectContext* managedObjectContext() const { return m_managedObjectContext; }

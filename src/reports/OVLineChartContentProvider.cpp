@@ -83,12 +83,15 @@ QStringList OVLineChartContentProvider::monthTitles()
 }
 
 void OVLineChartContentProvider::setYScaleForDataSet(OVChartDataSet& dataSet, float minValue, float maxValue,
-                                                     float step)
+                                                     float step, LastTick lastTick)
 {
     QList<OVScaleMapper> ticks;
     if (std::isfinite(minValue) && std::isfinite(maxValue)) {
         step = std::isfinite(step) ? std::max(step, 1.0f) : 1.0f;
-        for (float value = std::trunc(minValue); value < maxValue + step;) {
+        const auto beforeTheEnd = [&](float value) {
+            return lastTick == LastTick::AtOrAboveMaximum ? value < maxValue + step : value <= maxValue;
+        };
+        for (float value = std::trunc(minValue); beforeTheEnd(value);) {
             ticks.append(OVScaleMapper::scaleMapperWithValue(value));
             const float next = std::trunc(value + step);
             // Far from 0 a float may not grow by a step.
@@ -135,18 +138,27 @@ float OVLineChartContentProvider::minValueForSeriesWith500Step(const QList<OVCha
     return smallest < 0 ? wholeSteps * 500 - 500 : wholeSteps * 500;
 }
 
-std::optional<float> OVLineChartContentProvider::bodyDataAverageForPredicate(const store::Predicate& predicate,
-                                                                             const QString& key)
+QList<store::ManagedObject*> OVLineChartContentProvider::bodyDataForPredicate(const store::Predicate& predicate)
 {
-    const ManagedObjectAdditions::Records records =
-        ManagedObjectAdditions::fetchEntity(OVBodyData::entityName, predicate)
-            .value_or(ManagedObjectAdditions::Records());
+    return ManagedObjectAdditions::fetchEntity(OVBodyData::entityName, predicate)
+        .value_or(ManagedObjectAdditions::Records());
+}
+
+std::optional<float> OVLineChartContentProvider::averageOf(const QList<store::ManagedObject*>& records,
+                                                           const QString& key)
+{
     if (records.isEmpty())
         return std::nullopt;
     double sum = 0;
     for (const store::ManagedObject* record : records)
         sum += record->value(key).toDouble();
     return float(sum / records.size());
+}
+
+std::optional<float> OVLineChartContentProvider::bodyDataAverageForPredicate(const store::Predicate& predicate,
+                                                                             const QString& key)
+{
+    return averageOf(bodyDataForPredicate(predicate), key);
 }
 
 bool OVLineChartContentProvider::showsPounds()

@@ -10,8 +10,9 @@
 #include <optional>
 
 namespace store {
+class ManagedObject;
 class Predicate;
-}
+} // namespace store
 
 // Fills a new data set for one of the weight report's line charts on every reload, for a period around the
 // selected date (0 week, 1 four weeks, 2 year): the period's x ticks at 1..n, the series and the y ticks. It
@@ -32,9 +33,16 @@ public:
     static std::shared_ptr<OVChartDataSet> createDataSetWithSelectedMode(int mode);
     // "3 Weeks Ago", "2 Weeks Ago", "Last Week", "Current Week", localised.
     static QStringList monthTitles();
-    // Ticks from `minValue` (truncated to a whole number) by whole steps up to the first at or above `maxValue`.
+    // Where the y ticks end: at the first at or above the maximum, or at the last that does not pass it.
+    enum class LastTick
+    {
+        AtOrAboveMaximum,
+        AtOrBelowMaximum
+    };
+    // Ticks from `minValue` (truncated to a whole number) by whole steps up to `maxValue` as `lastTick` says.
     // A step below 1 counts as 1; without a finite minimum and maximum there are no ticks.
-    static void setYScaleForDataSet(OVChartDataSet& dataSet, float minValue, float maxValue, float step);
+    static void setYScaleForDataSet(OVChartDataSet& dataSet, float minValue, float maxValue, float step,
+                                    LastTick lastTick = LastTick::AtOrAboveMaximum);
     // The largest and the smallest of the seed and every point's value.
     static float maxValue(const QList<OVChartPoint>& points, float minimum);
     static float minValue(const QList<OVChartPoint>& points, float minimum);
@@ -43,12 +51,16 @@ public:
     // minValueForSeries() down to a multiple of 500, unless its whole part already is one.
     static float minValueForSeriesWith500Step(const QList<OVChartDataSeries>& series, float minimum);
 
-protected:
-    // The average of the attribute over the body data the filter selects (a record without it counts as 0); none
-    // when no record matches.
-    static std::optional<float> bodyDataAverageForPredicate(const store::Predicate& predicate, const QString& key);
+    // The body data the filter selects; none when the fetch fails.
+    static QList<store::ManagedObject*> bodyDataForPredicate(const store::Predicate& predicate);
+    // The average of the attribute over the records (a record without it counts as 0); none without records.
+    static std::optional<float> averageOf(const QList<store::ManagedObject*>& records, const QString& key);
     // The user default "OVWeightUnitKey": weights in pounds and heights in inches.
     static bool showsPounds();
+
+protected:
+    // averageOf() the body data the filter selects.
+    static std::optional<float> bodyDataAverageForPredicate(const store::Predicate& predicate, const QString& key);
 
     void setChartDates(const QList<QDateTime>& dates) { m_chartDates = dates; }
     void appendChartDate(const QDateTime& date) { m_chartDates.append(date); }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/store/Predicate.h"
+#include "reports/OVDeduzovoAnalyzer.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 class OVUser;
 
@@ -19,6 +23,16 @@ public:
         QDateTime date;
         store::Predicate filter;
     };
+    struct Titles
+    {
+        QString title;
+        QString subtitle;
+    };
 
-    static QList<Part> partsForMode(int mode, const QDateTime& selectedDate, OVUser* user);
+    // `lastDay` tells whether the filter of a week or a month takes in its last day.
+    static QList<Part> partsForMode(int mode, const QDateTime& selectedDate, OVUser* user,
+                                    OVDeduzovoAnalyzer::LastDay lastDay = OVDeduzovoAnalyzer::LastDay::Included);
+    // "Week" with its first and last day, "4 Weeks" from the first day of the oldest week to the last day of the
+    // date's week, "Year" with its number, localised; none for any other period.
+    static std::optional<Titles> titlesForMode(int mode, const QDateTime& selectedDate);
 };

@@ -17,14 +17,6 @@
 
 namespace {
 
-QList<float> tickValues(const QList<OVScaleMapper>& ticks)
-{
-    QList<float> values;
-    for (const OVScaleMapper& tick : ticks)
-        values.append(tick.value());
-    return values;
-}
-
 QStringList tickNames(const QList<OVScaleMapper>& ticks)
 {
     QStringList names;
@@ -101,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnergyTicksCase{"ValueNotFinite", {{-std::numeric_limits<float>::infinity()}}, {}}),
     [](const testing::TestParamInfo<EnergyTicksCase>& info) { return info.param.name; });
 
+using LastTick = OVLineChartContentProvider::LastTick;
+
 struct YScaleCase
 {
     const char* name;
@@ -108,16 +102,18 @@ struct YScaleCase
     float maxValue;
     float step;
     QList<float> ticks;
+    LastTick lastTick = LastTick::AtOrAboveMaximum;
     friend void PrintTo(const YScaleCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class YScaleTest : public testing::TestWithParam<YScaleCase>
 {};
 
-TEST_P(YScaleTest, EndsAtTheFirstTickAtOrAboveTheMaximum)
+TEST_P(YScaleTest, EndsAtTheFirstTickAtOrAboveTheMaximumOrAtTheLastNotAboveIt)
 {
     OVChartDataSet dataSet;
-    OVLineChartContentProvider::setYScaleForDataSet(dataSet, GetParam().minValue, GetParam().maxValue, GetParam().step);
+    OVLineChartContentProvider::setYScaleForDataSet(dataSet, GetParam().minValue, GetParam().maxValue, GetParam().step,
+                                                    GetParam().lastTick);
     EXPECT_EQ(tickValues(dataSet.yScaleValues()), GetParam().ticks);
 }
 
@@ -135,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(Ranges, YScaleTest,
                                          YScaleCase{"InfiniteMinimum", -infinity, 0, 500, {}},
                                          YScaleCase{"TooFarFromZeroToGrowByAStep", 1e20f, 2e20f, 1, {1e20f}}),
                          [](const testing::TestParamInfo<YScaleCase>& info) { return info.param.name; });
+
+constexpr LastTick notAbove = LastTick::AtOrBelowMaximum;
+
+INSTANTIATE_TEST_SUITE_P(
+    NotAboveTheMaximum, YScaleTest,
+    testing::Values(YScaleCase{"MaximumBetweenTicks", 0, 3100, 750, {0, 750, 1500, 2250, 3000}, notAbove},
+                    YScaleCase{"MaximumOnATick", -1.5f, 3, 1, {-1, 0, 1, 2, 3}, notAbove},
+                    YScaleCase{"MaximumBelowTheMinimum", 5, 4, 1, {}, notAbove}),
+    [](const testing::TestParamInfo<YScaleCase>& info) { return info.param.name; });
 
 TEST(LineChartXTicksTest, NameEachPartOfThePeriod)
 {

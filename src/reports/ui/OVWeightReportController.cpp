@@ -1,11 +1,9 @@
 #include "reports/ui/OVWeightReportController.h"
 
 #include "model/OVSettings.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
-#include "reports/OVDeduzovoAnalyzer.h"
-#include "reports/OVDeduzovoMonthAnalyzer.h"
 #include "reports/OVLineChartContentProvider.h"
+#include "reports/OVLineChartPeriods.h"
 #include "reports/OVScaleImportButtonRule.h"
 #include "reports/OVScaleMeasurementImport.h"
 #include "reports/OVWeightReportSplitLimits.h"
@@ -181,29 +179,11 @@ void OVWeightReportController::reloadWeightData(int period)
 
 void OVWeightReportController::updateTitle(int period)
 {
-    const QDateTime date = m_selectedDate();
-    const QDateTime lastDay = OVDeduzovoAnalyzer::lastDayOfWeekForDate(date);
     OVWeightChartTitleView* title = m_views.titleView;
-    switch (period) {
-    case 0:
-        title->setTitle(StringTable::localizedString(QStringLiteral("Week")));
-        title->setSubtitle(
-            OVDeduzovoAnalyzer::subtitleFromDate(OVDeduzovoAnalyzer::firstDayOfWeekForDate(date), lastDay));
-        break;
-    case 1: {
-        const QList<QDateTime> weeks = OVDeduzovoMonthAnalyzer::datesForLastFourWeeksForDate(lastDay);
-        title->setTitle(StringTable::localizedString(QStringLiteral("4 Weeks")));
-        if (!weeks.isEmpty())
-            title->setSubtitle(OVDeduzovoAnalyzer::subtitleFromDate(
-                OVDeduzovoAnalyzer::firstDayOfWeekForDate(weeks.first()), lastDay));
-        break;
-    }
-    case 2:
-        title->setTitle(StringTable::localizedString(QStringLiteral("Year")));
-        title->setSubtitle(QString::number(date.date().year()));
-        break;
-    default:
-        break;
+    if (const std::optional<OVLineChartPeriods::Titles> titles =
+            OVLineChartPeriods::titlesForMode(period, m_selectedDate())) {
+        title->setTitle(titles->title);
+        title->setSubtitle(titles->subtitle);
     }
     title->update();
 }
