@@ -20,8 +20,11 @@
 #include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/OVOperationListener.h"
 
+#include "support/PresenterScope.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPresenter.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -389,6 +392,27 @@ TEST_F(DeduzovoAnalyzerTest, DateChangeWhileTheYearRunsShowsNoOtherYear)
     EXPECT_EQ(barEnergies(year).at(2), 300);
     EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 0);
     EXPECT_DOUBLE_EQ(year.totalNutrientDayAverages().value(energy), 300);
+}
+
+TEST_F(DeduzovoAnalyzerTest, YearThatCannotBeReadIsPresentedAndShowsNoFigures)
+{
+    eat("2024-03-05", 3);
+    beActive("2024-03-05", 90);
+    OVDeduzovoYearAnalyzer year;
+    prepare(year, "2024-06-15 10:00");
+    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_EQ(barEnergies(year).at(2), 300);
+    SQLite::Database(m_stack->storeFilePath().toStdString(), SQLite::OPEN_READWRITE)
+        .exec("ALTER TABLE \"ConsumedFood\" RENAME TO \"Gone\"");
+    ScriptedPresenter presenter;
+    PresenterScope presenting(presenter);
+    prepare(year, "2024-06-15 10:00");
+    ASSERT_TRUE(waitUntilFinished(year));
+
+    EXPECT_EQ(presenter.errors().size(), 1);
+    EXPECT_TRUE(year.reportBarChartView(nullptr, 2u, {energy}).isEmpty());
+    EXPECT_TRUE(year.totalNutrientDayAverages().isEmpty());
+    EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 90) << "the activities are still read";
 }
 
 TEST_F(DeduzovoAnalyzerTest, OnlyTheLatestYearIsTaken)
