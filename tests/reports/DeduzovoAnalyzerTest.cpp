@@ -138,6 +138,13 @@ protected:
         analyzer.update();
     }
 
+    // The year of the date once its worker has handed it over.
+    bool showYear(OVDeduzovoYearAnalyzer& year, const char* selectedDate)
+    {
+        prepare(year, selectedDate);
+        return waitUntilFinished(year);
+    }
+
     // The bar's day averages as the report page asks for them.
     static QList<double> barEnergies(OVDeduzovoAnalyzer& analyzer)
     {
@@ -344,8 +351,7 @@ TEST_F(DeduzovoAnalyzerTest, YearFromOneFetchShowsWhatEachMonthsOwnFetchShows)
 {
     eatAcrossMonthBoundaries();
     OVDeduzovoYearAnalyzer year;
-    prepare(year, "2024-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
 
     const QStringList& keys = OVDeduzovoAnalyzer::consumedNutrientKeys();
     for (unsigned month = 0; month < 12; ++month) {
@@ -374,8 +380,7 @@ TEST_F(DeduzovoAnalyzerTest, DateChangeWhileTheYearRunsShowsNoOtherYear)
     beActive("2023-03-05", 90);
     eat("2024-03-05", 3);
     OVDeduzovoYearAnalyzer year;
-    prepare(year, "2023-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2023-06-15 10:00"));
     ASSERT_EQ(barEnergies(year).at(2), 100);
 
     prepare(year, "2023-11-02 10:00");
@@ -384,8 +389,7 @@ TEST_F(DeduzovoAnalyzerTest, DateChangeWhileTheYearRunsShowsNoOtherYear)
     prepare(year, "2024-01-20 10:00");
     EXPECT_EQ(barEnergies(year).at(2), 0);
     EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 0);
-    prepare(year, "2024-02-20 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-02-20 10:00"));
     year.finishWorkers();
     QCoreApplication::processEvents();
 
@@ -399,15 +403,13 @@ TEST_F(DeduzovoAnalyzerTest, YearThatCannotBeReadIsPresentedAndShowsNoFigures)
     eat("2024-03-05", 3);
     beActive("2024-03-05", 90);
     OVDeduzovoYearAnalyzer year;
-    prepare(year, "2024-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
     ASSERT_EQ(barEnergies(year).at(2), 300);
     SQLite::Database(m_stack->storeFilePath().toStdString(), SQLite::OPEN_READWRITE)
         .exec("ALTER TABLE \"ConsumedFood\" RENAME TO \"Gone\"");
     ScriptedPresenter presenter;
     PresenterScope presenting(presenter);
-    prepare(year, "2024-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
 
     EXPECT_EQ(presenter.errors().size(), 1);
     EXPECT_TRUE(year.reportBarChartView(nullptr, 2u, {energy}).isEmpty());
@@ -421,8 +423,7 @@ TEST_F(DeduzovoAnalyzerTest, OnlyTheLatestYearIsTaken)
     eat("2024-05-05", 3);
     OVDeduzovoYearAnalyzer year;
     prepare(year, "2023-06-15 10:00");
-    prepare(year, "2024-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
     year.finishWorkers();
     QCoreApplication::processEvents();
 
