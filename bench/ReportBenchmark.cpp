@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -247,7 +248,11 @@ bool showsTheYear(const OVReportBarChartView& page, ReportStore& store)
         if (std::abs(page.nutrientDayAverages().value(key) - average) > 1e-3 * std::max(1.0, std::abs(average)))
             return false;
     }
-    return page.data().size() == 12 && !expected.empty();
+    // Every month has entries.
+    const bool monthsShown = std::all_of(page.data().cbegin(), page.data().cend(), [](const OVNutrientAverages& month) {
+        return month.value(QStringLiteral("consumedEnergy")) > 0;
+    });
+    return page.data().size() == 12 && monthsShown && !expected.empty();
 }
 
 void BM_YearReportInAll(benchmark::State& state)
