@@ -1,7 +1,8 @@
 // The nutrition report of a year, a week and four weeks on stores of one and of five years of entries (10,000
 // consumed foods a year): the page reloaded and painted as the report mode shows it. The year's total averages come
 // from a worker thread; the year is measured in all (until the worker has handed its total over) and on the main
-// thread alone, against a floor of one SQL aggregate of every nutrient over the same rows.
+// thread alone (the reload and its painting, then the painting of what the worker handed over), against a floor of one
+// SQL aggregate of every nutrient over the same rows.
 #include "BenchmarkMain.h"
 #include "WidgetApplication.h"
 
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -168,6 +170,11 @@ public:
     void reloadAndPaint()
     {
         m_page.reloadData();
+        paint();
+    }
+
+    void paint()
+    {
         m_image.fill(Qt::transparent);
         m_page.render(&m_image, QPoint(), QRegion(), QWidget::DrawChildren);
     }
@@ -241,7 +248,11 @@ bool showsTheYear(const OVReportBarChartView& page, ReportStore& store)
         if (std::abs(page.nutrientDayAverages().value(key) - average) > 1e-3 * std::max(1.0, std::abs(average)))
             return false;
     }
-    return page.data().size() == 12 && !expected.empty();
+    // Every month has entries.
+    const bool monthsShown = std::all_of(page.data().cbegin(), page.data().cend(), [](const OVNutrientAverages& month) {
+        return month.value(QStringLiteral("consumedEnergy")) > 0;
+    });
+    return page.data().size() == 12 && monthsShown && !expected.empty();
 }
 
 void BM_YearReportInAll(benchmark::State& state)
@@ -259,23 +270,46 @@ void BM_YearReportInAll(benchmark::State& state)
     }
 }
 
-void BM_YearReportOnTheMainThread(benchmark::State& state)
+// The main thread's two frames of the year: the reload painted while the worker runs, and the page painted again
+// with what the worker handed over.
+enum class YearFrame
+{
+    Reload,
+    Total
+};
+
+void yearReportFrame(benchmark::State& state, YearFrame frame)
 {
     ReportStore& store = reportStore(state);
     OVDeduzovoYearAnalyzer analyzer;
     ReportPage page(store, analyzer);
     bool shown = true;
     for (auto _ : state) {
+        if (frame == YearFrame::Total)
+            state.PauseTiming();
         page.reloadAndPaint();
-        state.PauseTiming();
+        if (frame == YearFrame::Reload)
+            state.PauseTiming();
         page.waitForTheTotal();
         shown = showsTheYear(page.page(), store);
         state.ResumeTiming();
         if (!shown)
             break;
+        if (frame == YearFrame::Total)
+            page.paint();
     }
     if (!shown)
         state.SkipWithError("the year report does not show the year's averages");
+}
+
+void BM_YearReportOnTheMainThread(benchmark::State& state)
+{
+    yearReportFrame(state, YearFrame::Reload);
+}
+
+void BM_YearReportShowingTheTotal(benchmark::State& state)
+{
+    yearReportFrame(state, YearFrame::Total);
 }
 
 void BM_YearTotalFloor(benchmark::State& state)
@@ -319,6 +353,7 @@ void BM_FourWeeksReport(benchmark::State& state)
 
 BENCHMARK(BM_YearReportInAll)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_YearReportOnTheMainThread)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_YearReportShowingTheTotal)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_YearTotalFloor)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WeekReport)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FourWeeksReport)->ArgName("years")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -332,6 +367,7 @@ std::unique_ptr<QCoreApplication> applicationAtPixelRatio2(int& argc, char** arg
 }
 
 const BenchmarkProgram program({.ratios = {{"BM_YearReportInAll", "BM_YearTotalFloor"},
-                                           {"BM_YearReportOnTheMainThread", "BM_YearTotalFloor"}},
+                                           {"BM_YearReportOnTheMainThread", "BM_YearTotalFloor"},
+                                           {"BM_YearReportShowingTheTotal", "BM_YearTotalFloor"}},
                                 .makeApplication = applicationAtPixelRatio2,
                                 .logFilterRules = QStringLiteral("orvella.*.debug=false")});

@@ -26,8 +26,13 @@ float OVActivitiesAnalyzer::getDeduzovoCredit(float consumed, float burned, floa
 
 float OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(const store::Predicate& predicate)
 {
-    const ManagedObjectAdditions::Records consumedFoods = recordsMatching(OVConsumedFood::entityName, predicate);
-    const ManagedObjectAdditions::Records activities = recordsMatching(OVActivity::entityName, predicate);
+    return burnedDeduzovoAverage(recordsMatching(OVConsumedFood::entityName, predicate),
+                                 recordsMatching(OVActivity::entityName, predicate));
+}
+
+float OVActivitiesAnalyzer::burnedDeduzovoAverage(const QList<store::ManagedObject*>& consumedFoods,
+                                                  const QList<store::ManagedObject*>& activities)
+{
     QSet<QString> days;
     for (const store::ManagedObject* record : consumedFoods)
         days.insert(record->stringValue(consumedOnDayKey));

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+
 namespace store {
+class ManagedObject;
 class Predicate;
-}
+} // namespace store
 
 // The energy burned per day and the calorie credit, for the reports and the journal window's gauge.
 class OVActivitiesAnalyzer
@@ -17,4 +20,7 @@ public:
     // consumed foods and activities alike ("consumedOnDay" and "user"). Reads the main context; a failed fetch is
     // presented to the user and counts as no records.
     static float burnedDeduzovoAverageForPredicate(const store::Predicate& predicate);
+    // The same over records already fetched, in any context.
+    static float burnedDeduzovoAverage(const QList<store::ManagedObject*>& consumedFoods,
+                                       const QList<store::ManagedObject*>& activities);
 };

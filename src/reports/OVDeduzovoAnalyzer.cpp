@@ -3,9 +3,7 @@
 #include "model/OVConsumedFood.h"
 #include "model/OVDateUtil.h"
 #include "model/OVFood.h"
-#include "model/OVFoodPortion.h"
 #include "model/OVNutrientKeys.h"
-#include "model/OVNutrientValues.h"
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
@@ -15,57 +13,19 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
 #include "reports/OVActivitiesAnalyzer.h"
+#include "reports/OVConsumedFoodAmounts.h"
 #include "reports/OVOperationListener.h"
 
 #include <QLocale>
-#include <QSet>
-
-#include <vector>
 
 namespace {
 
-const QString consumedOnDayKey = QStringLiteral("consumedOnDay");
-
-// The nutrient key of each consumed key ("consumedEnergy" -> "energy"); empty for a key that is none.
-std::vector<QString> nutrientKeysOf(const QStringList& consumedKeys)
+void presentFetchError(const Error& error)
 {
-    static const QHash<QString, QString> byConsumedKey = [] {
-        QHash<QString, QString> keys;
-        for (const QString& key : OVNutrientKeys::allKeys())
-            keys.insert(OVNutrientKeys::consumedKey(key), key);
-        return keys;
-    }();
-    std::vector<QString> nutrientKeys;
-    nutrientKeys.reserve(consumedKeys.size());
-    for (const QString& key : consumedKeys)
-        nutrientKeys.push_back(byConsumedKey.value(key));
-    return nutrientKeys;
-}
-
-// The records' sums of the keys, each divided by the number of days the records fall on.
-OVNutrientAverages dayAveragesOf(const QList<store::ManagedObject*>& records, const QStringList& consumedKeys)
-{
-    const std::vector<QString> nutrientKeys = nutrientKeysOf(consumedKeys);
-    std::vector<double> sums(nutrientKeys.size(), 0.0);
-    QSet<QString> days;
-    for (const store::ManagedObject* record : records) {
-        const auto* consumedFood = static_cast<const OVConsumedFood*>(record);
-        days.insert(consumedFood->consumedOnDay());
-        const OVFood* food = consumedFood->food();
-        const OVNutrientValues* values = food ? food->nutrientValues() : nullptr;
-        if (!values)
-            continue;
-        const float grams = consumedFood->consumedGrams();
-        for (size_t index = 0; index < nutrientKeys.size(); ++index) {
-            // As OVConsumedFood::consumedNutrient() works it out.
-            if (!nutrientKeys[index].isEmpty())
-                sums[index] += grams * values->nutrientValue(nutrientKeys[index]) / 100.0f;
-        }
-    }
-    OVNutrientAverages averages;
-    for (qsizetype index = 0; index < consumedKeys.size(); ++index)
-        averages.insert(consumedKeys.at(index), days.isEmpty() ? 0.0 : sums[index] / days.size());
-    return averages;
+    if (MainThread::isCurrent())
+        Presenter::shared().presentError(error);
+    else
+        MainThread::runAfterCurrentEvent([error] { Presenter::shared().presentError(error); });
 }
 
 QLocale firstPreferredLanguageLocale()
@@ -190,34 +150,38 @@ OVDeduzovoAnalyzer::nutrientDayAveragesForConsumedFoodsFilteredWithPredicate(con
 OVNutrientAverages OVDeduzovoAnalyzer::nutrientDayAveragesForConsumedFoodsFilteredWithPredicate(
     const store::Predicate& predicate, const QStringList& nutrientKeys, store::ObjectContext* context)
 {
-    store::FetchRequest request(OVConsumedFood::entityName);
-    request.predicate = predicate;
     Error error;
-    std::optional<QList<store::ManagedObject*>> records = context->execute(request, &error);
-    if (records) {
-        // One query per relationship instead of one per record.
-        for (const QString& relationship : {QStringLiteral("food"), QStringLiteral("selectedFoodPortion")}) {
-            if (!context->prefetchRelationship(*records, relationship, &error))
-                records.reset();
-        }
-    }
-    if (records) {
-        QList<store::ManagedObject*> foods;
-        for (const store::ManagedObject* record : *records) {
-            if (OVFood* food = static_cast<const OVConsumedFood*>(record)->food())
-                foods.append(food);
-        }
-        if (!context->prefetchRelationship(foods, QStringLiteral("nutrientValues"), &error))
-            records.reset();
-    }
+    const std::optional<QList<store::ManagedObject*>> records =
+        consumedFoodsFilteredWithPredicate(predicate, context, &error);
     if (!records) {
-        if (MainThread::isCurrent())
-            Presenter::shared().presentError(error);
-        else
-            MainThread::runAfterCurrentEvent([error] { Presenter::shared().presentError(error); });
+        presentFetchError(error);
         return {};
     }
-    return dayAveragesOf(*records, nutrientKeys);
+    return OVConsumedFoodAmounts(*records, nutrientKeys).dayAverages();
+}
+
+std::optional<QList<store::ManagedObject*>>
+OVDeduzovoAnalyzer::consumedFoodsFilteredWithPredicate(const store::Predicate& predicate, store::ObjectContext* context,
+                                                       Error* error)
+{
+    store::FetchRequest request(OVConsumedFood::entityName);
+    request.predicate = predicate;
+    std::optional<QList<store::ManagedObject*>> records = context->execute(request, error);
+    if (!records)
+        return std::nullopt;
+    // One query per relationship instead of one per record.
+    for (const QString& relationship : {QStringLiteral("food"), QStringLiteral("selectedFoodPortion")}) {
+        if (!context->prefetchRelationship(*records, relationship, error))
+            return std::nullopt;
+    }
+    QList<store::ManagedObject*> foods;
+    for (const store::ManagedObject* record : *records) {
+        if (OVFood* food = static_cast<const OVConsumedFood*>(record)->food())
+            foods.append(food);
+    }
+    if (!context->prefetchRelationship(foods, QStringLiteral("nutrientValues"), error))
+        return std::nullopt;
+    return records;
 }
 
 // Listeners.

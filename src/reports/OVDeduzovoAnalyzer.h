@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
 #include "platform/store/Predicate.h"
 #include "reports/OVNutrientAverages.h"
 #include "reports/OVReportBarChartViewDataSource.h"
@@ -16,8 +17,9 @@ class OVOperationListener;
 class OVUser;
 
 namespace store {
+class ManagedObject;
 class ObjectContext;
-}
+} // namespace store
 
 // What the nutrition report shows of one period (a day, a week, four weeks, a year): one subclass per kind of
 // period works out the titles, one bar per part of the period with its filter over consumed foods, the day
@@ -106,6 +108,10 @@ public:
                                                                                 const QStringList& nutrientKeys) const;
     static OVNutrientAverages nutrientDayAveragesForConsumedFoodsFilteredWithPredicate(
         const store::Predicate& predicate, const QStringList& nutrientKeys, store::ObjectContext* context);
+    // The consumed foods the filter selects, with their foods, portions and nutrient values loaded; none when the
+    // store cannot be read.
+    static std::optional<QList<store::ManagedObject*>>
+    consumedFoodsFilteredWithPredicate(const store::Predicate& predicate, store::ObjectContext* context, Error* error);
 
     void addOperationListener(OVOperationListener* listener);
     // A listener taken off while a computation runs is told first that it finished, without a result.

@@ -3,9 +3,9 @@
 #include "model/OVUser.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Presenter.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/StoreCoordinator.h"
-#include "reports/OVActivitiesAnalyzer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -58,17 +58,32 @@ void OVDeduzovoYearAnalyzer::update()
     setTitles(localized("Year"), QString::number(selectedDate().date().year()), localized("Average"));
 
     QList<Bar> bars;
+    QList<OVPeriodReport::Days> months;
     for (const QDateTime& month : datesForMonthsFromDate(start, end)) {
+        const QDateTime firstDay = firstDayOfMonthForDate(month);
         const QDateTime lastDay = lastDayOfMonthForDate(month);
         bars.append({.title = monthSymbolForDate(month),
-                     .filter = rangeFilter(firstDayOfMonthForDate(month), lastDay, currentUser()),
+                     .filter = rangeFilter(firstDay, lastDay, currentUser()),
                      .intermediateDate = lastDay,
                      .additionalLabel = std::nullopt});
+        months.append({firstDay, lastDay});
     }
     setBars(bars);
-    setBurnedDeduzovo(OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(rangeFilter(start, end, currentUser())));
+
+    // The worker reads the store: what the journal shows must be in it (and a new user has its lasting id).
+    store::ObjectContext* mainContext = managedObjectContext();
+    Error error;
+    if (mainContext->hasChanges() && !mainContext->save(&error))
+        Log::warning(lcReports, error.description());
+    OVUser* user = currentUser();
+    const Shown shown{start, user ? user->objectID() : store::ObjectID()};
+    // Another year's or another user's months are not shown meanwhile.
+    if (shown != m_monthsShown) {
+        m_monthAverages.clear();
+        setBurnedDeduzovo(0);
+    }
     notifyOperationStarted();
-    startTotalWorker();
+    startWorker(shown, months);
 }
 
 bool OVDeduzovoYearAnalyzer::areBarsClickable()
@@ -76,29 +91,31 @@ bool OVDeduzovoYearAnalyzer::areBarsClickable()
     return true;
 }
 
-void OVDeduzovoYearAnalyzer::startTotalWorker()
+OVNutrientAverages OVDeduzovoYearAnalyzer::reportBarChartView(OVReportBarChartView*, unsigned bar,
+                                                              const QStringList& nutrientKeys)
 {
-    store::ObjectContext* mainContext = managedObjectContext();
-    // The worker reads the store: what the journal shows must be in it.
-    Error error;
-    if (mainContext->hasChanges() && !mainContext->save(&error))
-        Log::warning(lcReports, error.description());
+    const OVNutrientAverages month = m_monthAverages.value(bar);
+    OVNutrientAverages averages;
+    for (const QString& key : nutrientKeys) {
+        const auto average = month.constFind(key);
+        if (average != month.cend())
+            averages.insert(key, *average);
+    }
+    return averages;
+}
 
+void OVDeduzovoYearAnalyzer::startWorker(const Shown& shown, const QList<OVPeriodReport::Days>& months)
+{
     const quint64 generation = ++m_generation;
-    const QDateTime start = startDate();
-    const QDateTime end = endDate();
-    OVUser* user = currentUser();
-    const store::ObjectID userID = user ? user->objectID() : store::ObjectID();
-    store::StoreCoordinator* coordinator = &mainContext->coordinator();
-    QThread* worker = QThread::create([this, coordinator, userID, start, end, generation] {
-        OVNutrientAverages averages;
-        {
-            store::ObjectContext context(*coordinator);
-            auto* workerUser = userID.isNull() ? nullptr : static_cast<OVUser*>(context.existingObject(userID));
-            averages = nutrientDayAveragesFromDate(start, end, consumedNutrientKeys(), &context, workerUser);
-        }
+    const OVPeriodReport::Days year{startDate(), endDate()};
+    store::StoreCoordinator* coordinator = &managedObjectContext()->coordinator();
+    QThread* worker = QThread::create([this, coordinator, shown, year, months, generation] {
+        store::ObjectContext context(*coordinator);
+        auto* user = shown.user.isNull() ? nullptr : static_cast<OVUser*>(context.existingObject(shown.user));
+        const OVPeriodReport report = OVPeriodReport::compute(context, user, year, months);
+        // Handed over before the context frees its records.
         QMetaObject::invokeMethod(
-            this, [this, averages, generation] { setTotalAverages(averages, generation); },
+            this, [this, report, shown, generation] { setTotalAverages(report, shown, generation); },
             Qt::BlockingQueuedConnection);
     });
     connect(worker, &QThread::finished, this, [this, worker] {
@@ -109,12 +126,17 @@ void OVDeduzovoYearAnalyzer::startTotalWorker()
     worker->start();
 }
 
-void OVDeduzovoYearAnalyzer::setTotalAverages(const OVNutrientAverages& averages, quint64 generation)
+void OVDeduzovoYearAnalyzer::setTotalAverages(const OVPeriodReport& report, const Shown& shown, quint64 generation)
 {
+    if (report.error)
+        Presenter::shared().presentError(*report.error);
     if (generation != m_generation)
         return;
-    notifyOperationFinished(averages);
-    setTotalNutrientDayAverages(averages);
+    m_monthAverages = report.partAverages;
+    m_monthsShown = shown;
+    setBurnedDeduzovo(report.burnedDeduzovo);
+    notifyOperationFinished(report.totalAverages);
+    setTotalNutrientDayAverages(report.totalAverages);
     updateDeduzovoCredit();
 }
 

@@ -3,6 +3,7 @@
 #include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
+#include "model/OVNutrientKeys.h"
 #include "model/OVNutrientUserGoals.h"
 #include "model/OVNutrientValues.h"
 #include "model/OVSharedCalendar.h"
@@ -12,21 +13,28 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ObjectContext.h"
+#include "reports/OVActivitiesAnalyzer.h"
 #include "reports/OVDeduzovoDayAnalyzer.h"
 #include "reports/OVDeduzovoMonthAnalyzer.h"
 #include "reports/OVDeduzovoWeekAnalyzer.h"
 #include "reports/OVDeduzovoYearAnalyzer.h"
 #include "reports/OVOperationListener.h"
 
+#include "support/PresenterScope.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPresenter.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -50,6 +58,14 @@ public:
     {
         events.append(result ? QStringLiteral("finished %1").arg(result->value(energy)) : "finished without");
     }
+};
+
+// The other user and the meals of a journal a test made.
+struct Journal
+{
+    OVUser* other = nullptr;
+    OVMeal* breakfast = nullptr;
+    OVMeal* dinner = nullptr;
 };
 
 // A store with its user, whose energy goal is 2000 kcal, and a food of 100 kcal and 5 g protein per portion.
@@ -93,22 +109,24 @@ protected:
 
     store::ObjectContext* context() const { return m_stack->managedObjectContext(); }
 
-    // Portions of 100 kcal and 5 g protein.
-    void eat(const char* day, float portions, OVMeal* meal = nullptr, OVUser* user = nullptr)
+    // Portions of 100 kcal and 5 g protein, unless of another food's portion.
+    void eat(const char* day, float portions, OVMeal* meal = nullptr, OVUser* user = nullptr,
+             OVFoodPortion* portion = nullptr)
     {
         auto* consumedFood = static_cast<OVConsumedFood*>(context()->insertObject(OVConsumedFood::entityName));
         consumedFood->setConsumedOnDay(QString::fromLatin1(day));
         consumedFood->setUser(user ? user : m_user);
-        consumedFood->setFood(m_food);
-        consumedFood->setSelectedFoodPortion(m_portion);
+        consumedFood->setFood(portion ? portion->food() : m_food);
+        consumedFood->setSelectedFoodPortion(portion ? portion : m_portion);
         consumedFood->setConsumedAmount(portions);
         consumedFood->setMeal(meal);
     }
 
-    void beActive(const char* day, float burned)
+    void beActive(const char* day, float burned, OVUser* user = nullptr)
     {
         Error error;
-        ASSERT_NE(OVActivity::insertActivity(nullptr, -1, m_user, burned, QString::fromLatin1(day), context(), &error),
+        ASSERT_NE(OVActivity::insertActivity(nullptr, -1, user ? user : m_user, burned, QString::fromLatin1(day),
+                                             context(), &error),
                   nullptr)
             << error.description().toStdString();
     }
@@ -120,6 +138,13 @@ protected:
         analyzer.update();
     }
 
+    // The year of the date once its worker has handed it over.
+    bool showYear(OVDeduzovoYearAnalyzer& year, const char* selectedDate)
+    {
+        prepare(year, selectedDate);
+        return waitUntilFinished(year);
+    }
+
     // The bar's day averages as the report page asks for them.
     static QList<double> barEnergies(OVDeduzovoAnalyzer& analyzer)
     {
@@ -127,6 +152,46 @@ protected:
         for (unsigned bar = 0; bar < analyzer.numberOfBarsForReportBarChartView(nullptr); ++bar)
             energies.append(analyzer.reportBarChartView(nullptr, bar, {energy}).value(energy));
         return energies;
+    }
+
+    // A portion of a food whose every nutrient has a value that floats cannot hold exactly.
+    OVFoodPortion* portionOfUnevenFood(float weight) const
+    {
+        OVFood* food = OVFood::insertCustomFoodIntoManagedObjectContext(context(), false);
+        float value = 0.37f;
+        for (const QString& key : OVNutrientKeys::allKeys()) {
+            food->nutrientValues()->setNutrientValue(key, value);
+            value = value * 1.7f + 0.13f;
+        }
+        return food->addFoodPortionWithPortionDescription(QStringLiteral("uneven"), weight, 2);
+    }
+
+    // Two users' meals of two foods on the first and last days of months and years, and activities, one of whose
+    // energy was not worked out.
+    Journal eatAcrossMonthBoundaries()
+    {
+        OVUser* other = OVUser::insertNewUserIntoMOC(context());
+        OVMeal* breakfast = OVMeal::addMealWithName(QStringLiteral("Breakfast"), 1, context());
+        OVMeal* dinner = OVMeal::addMealWithName(QStringLiteral("Dinner"), 3, context());
+        OVFoodPortion* uneven = portionOfUnevenFood(37.3f);
+        eat("2023-12-31", 5, breakfast, nullptr, uneven); // the year before
+        eat("2024-01-01", 1.3f, breakfast, nullptr, uneven);
+        eat("2024-01-01", 2, dinner);
+        eat("2024-01-31", 0.7f, nullptr, nullptr, uneven);
+        eat("2024-02-01", 3.1f, dinner, nullptr, uneven);
+        eat("2024-02-01", 4, breakfast, other, uneven);
+        eat("2024-02-29", 1.9f, dinner, nullptr, uneven);
+        eat("2024-02-29", 1, breakfast);
+        eat("2024-02-29", 2.6f, breakfast, nullptr, uneven);
+        eat("2024-03-01", 2.2f, breakfast, nullptr, uneven);
+        eat("2024-12-31", 0.9f, dinner, nullptr, uneven);
+        eat("2024-12-31", 6, dinner, other);
+        eat("2025-01-01", 8, dinner, nullptr, uneven); // the year after
+        beActive("2024-01-31", 120.5f);
+        beActive("2024-02-15", -1); // no food that day
+        beActive("2024-12-31", 80.25f);
+        beActive("2024-12-31", 300, other);
+        return {other, breakfast, dinner};
     }
 
     // Runs the main thread's events until the analyzer's computation has finished.
@@ -255,7 +320,7 @@ TEST_F(DeduzovoAnalyzerTest, ActivityWithoutWorkedOutEnergyBurnsNothing)
     EXPECT_FLOAT_EQ(day.burnedDeduzovo(), 200);
 }
 
-TEST_F(DeduzovoAnalyzerTest, YearWorkerHandsTheTotalOfTheJournalAsShown)
+TEST_F(DeduzovoAnalyzerTest, YearWorkerHandsTheYearOfTheJournalAsShown)
 {
     eat("2024-01-05", 2);
     ASSERT_TRUE(context()->save());
@@ -270,12 +335,86 @@ TEST_F(DeduzovoAnalyzerTest, YearWorkerHandsTheTotalOfTheJournalAsShown)
     EXPECT_EQ(listener.events, QStringList{"started"});
     EXPECT_EQ(year.numberOfBarsForReportBarChartView(nullptr), 12u);
     EXPECT_EQ(year.getIntermediateDateAtIndex(1), at("2024-02-29 00:00"));
-    EXPECT_FLOAT_EQ(year.burnedDeduzovoForCurrentUser(), 50) << "known before the total";
+    EXPECT_TRUE(year.reportBarChartView(nullptr, 5u, {energy}).isEmpty()) << "the months come with the total";
+    EXPECT_FLOAT_EQ(year.burnedDeduzovoForCurrentUser(), 0);
     ASSERT_TRUE(waitUntilFinished(year));
     EXPECT_EQ(listener.events, (QStringList{"started", "finished 300"}));
     EXPECT_DOUBLE_EQ(year.totalNutrientDayAverages().value(energy), 300);
+    EXPECT_FLOAT_EQ(year.burnedDeduzovoForCurrentUser(), 50);
     EXPECT_FLOAT_EQ(year.deduzovoCredit(), energyGoal - (300 - 50));
-    EXPECT_EQ(barEnergies(year).at(5), 400);
+    EXPECT_EQ(barEnergies(year), (QList<double>{200, 0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0}));
+}
+
+// The months, the total and the burned energy that the worker works out from one fetch of the year are exactly
+// what a fetch of each month's own filter gives, record by record.
+TEST_F(DeduzovoAnalyzerTest, YearFromOneFetchShowsWhatEachMonthsOwnFetchShows)
+{
+    eatAcrossMonthBoundaries();
+    OVDeduzovoYearAnalyzer year;
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
+
+    const QStringList& keys = OVDeduzovoAnalyzer::consumedNutrientKeys();
+    for (unsigned month = 0; month < 12; ++month) {
+        const OVNutrientAverages recordByRecord =
+            OVDeduzovoAnalyzer::nutrientDayAveragesForConsumedFoodsFilteredWithPredicate(year.bars().at(month).filter,
+                                                                                         keys, context());
+        EXPECT_EQ(year.reportBarChartView(nullptr, month, keys), recordByRecord) << "month " << month + 1;
+    }
+    EXPECT_GT(barEnergies(year).at(1), 0);
+    const OVNutrientAverages yearRecordByRecord =
+        OVDeduzovoAnalyzer::nutrientDayAveragesFromDate(year.startDate(), year.endDate(), keys, context(), m_user);
+    EXPECT_EQ(year.totalNutrientDayAverages(), yearRecordByRecord);
+    const float burned = OVActivitiesAnalyzer::burnedDeduzovoAverageForPredicate(
+        OVDeduzovoAnalyzer::rangeFilter(year.startDate(), year.endDate(), m_user));
+    EXPECT_EQ(year.burnedDeduzovo(), burned);
+    EXPECT_FLOAT_EQ(burned, (120.5f + 80.25f) / 7) << "7 days with food or an activity";
+    EXPECT_EQ(year.deduzovoCredit(),
+              OVActivitiesAnalyzer::getDeduzovoCredit(float(yearRecordByRecord.value(energy)), burned, energyGoal));
+}
+
+// While the year is worked out anew for another date, the page shows no month and no burned energy of another
+// year; of the same year it keeps them until the new ones come.
+TEST_F(DeduzovoAnalyzerTest, DateChangeWhileTheYearRunsShowsNoOtherYear)
+{
+    eat("2023-03-05", 1);
+    beActive("2023-03-05", 90);
+    eat("2024-03-05", 3);
+    OVDeduzovoYearAnalyzer year;
+    ASSERT_TRUE(showYear(year, "2023-06-15 10:00"));
+    ASSERT_EQ(barEnergies(year).at(2), 100);
+
+    prepare(year, "2023-11-02 10:00");
+    EXPECT_EQ(barEnergies(year).at(2), 100) << "the same year";
+    EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 90);
+    prepare(year, "2024-01-20 10:00");
+    EXPECT_EQ(barEnergies(year).at(2), 0);
+    EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 0);
+    ASSERT_TRUE(showYear(year, "2024-02-20 10:00"));
+    year.finishWorkers();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(barEnergies(year).at(2), 300);
+    EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 0);
+    EXPECT_DOUBLE_EQ(year.totalNutrientDayAverages().value(energy), 300);
+}
+
+TEST_F(DeduzovoAnalyzerTest, YearThatCannotBeReadIsPresentedAndShowsNoFigures)
+{
+    eat("2024-03-05", 3);
+    beActive("2024-03-05", 90);
+    OVDeduzovoYearAnalyzer year;
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
+    ASSERT_EQ(barEnergies(year).at(2), 300);
+    SQLite::Database(m_stack->storeFilePath().toStdString(), SQLite::OPEN_READWRITE)
+        .exec("ALTER TABLE \"ConsumedFood\" RENAME TO \"Gone\"");
+    ScriptedPresenter presenter;
+    PresenterScope presenting(presenter);
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
+
+    EXPECT_EQ(presenter.errors().size(), 1);
+    EXPECT_TRUE(year.reportBarChartView(nullptr, 2u, {energy}).isEmpty());
+    EXPECT_TRUE(year.totalNutrientDayAverages().isEmpty());
+    EXPECT_FLOAT_EQ(year.burnedDeduzovo(), 90) << "the activities are still read";
 }
 
 TEST_F(DeduzovoAnalyzerTest, OnlyTheLatestYearIsTaken)
@@ -284,8 +423,7 @@ TEST_F(DeduzovoAnalyzerTest, OnlyTheLatestYearIsTaken)
     eat("2024-05-05", 3);
     OVDeduzovoYearAnalyzer year;
     prepare(year, "2023-06-15 10:00");
-    prepare(year, "2024-06-15 10:00");
-    ASSERT_TRUE(waitUntilFinished(year));
+    ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
     year.finishWorkers();
     QCoreApplication::processEvents();
 
@@ -308,5 +446,64 @@ TEST_F(DeduzovoAnalyzerTest, ListenerTakenOffWhileTheYearRunsIsToldItFinished)
     EXPECT_EQ(staying.events, (QStringList{"started", "finished 300"}));
     EXPECT_DOUBLE_EQ(year.totalNutrientDayAverages().value(energy), 300) << "the late result still counts";
 }
+
+// The day averages of the consumed foods a filter selects, against each record's own consumed amounts.
+struct FilterCase
+{
+    const char* name;
+    std::function<store::Predicate(OVUser* user, const Journal& journal)> filter;
+};
+
+void PrintTo(const FilterCase& filterCase, std::ostream* stream)
+{
+    *stream << filterCase.name;
+}
+
+class DayAveragesTest : public DeduzovoAnalyzerTest, public testing::WithParamInterface<FilterCase>
+{};
+
+TEST_P(DayAveragesTest, AreTheSumsOfEachRecordsAmountsPerDay)
+{
+    const Journal journal = eatAcrossMonthBoundaries();
+    const store::Predicate filter = GetParam().filter(m_user, journal);
+    store::FetchRequest request(OVConsumedFood::entityName);
+    request.predicate = filter;
+    const QList<store::ManagedObject*> records = context()->execute(request).value();
+    ASSERT_FALSE(records.isEmpty());
+    QSet<QString> days;
+    OVNutrientAverages expected;
+    for (const store::ManagedObject* record : records) {
+        const auto* consumedFood = static_cast<const OVConsumedFood*>(record);
+        days.insert(consumedFood->consumedOnDay());
+        for (const QString& key : OVNutrientKeys::allKeys())
+            expected[OVNutrientKeys::consumedKey(key)] += consumedFood->consumedNutrient(key);
+    }
+    for (double& sum : expected)
+        sum /= days.size();
+
+    EXPECT_EQ(OVDeduzovoAnalyzer::nutrientDayAveragesForConsumedFoodsFilteredWithPredicate(
+                  filter, OVDeduzovoAnalyzer::consumedNutrientKeys(), context()),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, DayAveragesTest,
+    testing::Values(FilterCase{"a meal of a day",
+                               [](OVUser* user, const Journal& journal) {
+                                   return store::Predicate::format(
+                                       QStringLiteral("(consumedOnDay = %@) && (meal = %@) && (user = %@)"),
+                                       {QStringLiteral("2024-02-29"),
+                                        QVariant::fromValue<store::ManagedObject*>(journal.breakfast),
+                                        QVariant::fromValue<store::ManagedObject*>(user)});
+                               }},
+                    FilterCase{"a month",
+                               [](OVUser* user, const Journal&) {
+                                   return OVDeduzovoAnalyzer::rangeFilter(at("2024-02-01 00:00"),
+                                                                          at("2024-02-29 00:00"), user);
+                               }},
+                    FilterCase{"another user's year", [](OVUser*, const Journal& journal) {
+                                   return OVDeduzovoAnalyzer::rangeFilter(at("2024-01-01 00:00"),
+                                                                          at("2024-12-31 00:00"), journal.other);
+                               }}));
 
 } // namespace

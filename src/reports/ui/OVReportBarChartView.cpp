@@ -102,6 +102,10 @@ void OVReportBarChartView::operationStarted()
 void OVReportBarChartView::operationFinished(const std::optional<OVNutrientAverages>& result)
 {
     if (result) {
+        // The bars may come with the totals.
+        for (qsizetype bar = 0; m_dataSource && bar < m_data.size(); ++bar)
+            m_data[bar] =
+                m_dataSource->reportBarChartView(this, static_cast<unsigned>(bar), OVReportBarColumns::nutrientKeys());
         m_nutrientDayAverages = *result;
         update();
     }

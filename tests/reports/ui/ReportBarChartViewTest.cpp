@@ -32,6 +32,7 @@ public:
     QStringList calls;
     int numberOfBars = 7;
     bool clickable = true;
+    double firstBarEnergy = 780;
 
     void willReloadDataForReportBarChartView(OVReportBarChartView*) override { calls.append("willReload"); }
     QString titleForReportBarChartView(OVReportBarChartView*) override { return record("title", "Week"); }
@@ -49,7 +50,7 @@ public:
     OVNutrientAverages reportBarChartView(OVReportBarChartView*, unsigned bar, const QStringList& keys) override
     {
         calls.append(QStringLiteral("averagesForBar %1 %2").arg(bar).arg(keys.join(',')));
-        return bar == 0 ? averages(780, 50, 100, 20) : OVNutrientAverages();
+        return bar == 0 ? averages(firstBarEnergy, 50, 100, 20) : OVNutrientAverages();
     }
     OVNutrientAverages totalNutrientDayAveragesForReportBarChartView(OVReportBarChartView*) override
     {
@@ -184,19 +185,24 @@ TEST_F(ReportBarChartViewTest, WithoutBarsOnlyTheAverageAndTheGaugeAreDrawn)
     EXPECT_TRUE(m_navigation.isEmpty());
 }
 
-TEST_F(ReportBarChartViewTest, TheBackgroundComputationShowsTheIndicatorAndThenItsTotals)
+TEST_F(ReportBarChartViewTest, TheBackgroundComputationShowsTheIndicatorAndThenItsTotalsAndBars)
 {
     EXPECT_TRUE(m_page.progressIndicator()->isHidden());
     m_page.operationStarted();
     EXPECT_FALSE(m_page.progressIndicator()->isHidden());
+    m_source.firstBarEnergy = 900;
     m_page.operationFinished(averages(2100, 1, 2, 3));
     EXPECT_TRUE(m_page.progressIndicator()->isHidden());
     EXPECT_DOUBLE_EQ(m_page.nutrientDayAverages().value("consumedEnergy"), 2100);
+    EXPECT_DOUBLE_EQ(m_page.data().at(0).value("consumedEnergy"), 900) << "the bars computed with the totals";
+    EXPECT_EQ(m_page.data().size(), 7);
 
     m_page.operationStarted();
+    m_source.firstBarEnergy = 0;
     m_page.operationFinished(std::nullopt);
     EXPECT_TRUE(m_page.progressIndicator()->isHidden());
     EXPECT_DOUBLE_EQ(m_page.nutrientDayAverages().value("consumedEnergy"), 2100) << "no result keeps the totals";
+    EXPECT_DOUBLE_EQ(m_page.data().at(0).value("consumedEnergy"), 900) << "and the bars";
 }
 
 } // namespace
