@@ -405,6 +405,7 @@ TEST_F(DeduzovoAnalyzerTest, YearThatCannotBeReadIsPresentedAndShowsNoFigures)
     OVDeduzovoYearAnalyzer year;
     ASSERT_TRUE(showYear(year, "2024-06-15 10:00"));
     ASSERT_EQ(barEnergies(year).at(2), 300);
+    year.finishWorkers();
     SQLite::Database(m_stack->storeFilePath().toStdString(), SQLite::OPEN_READWRITE)
         .exec("ALTER TABLE \"ConsumedFood\" RENAME TO \"Gone\"");
     ScriptedPresenter presenter;
