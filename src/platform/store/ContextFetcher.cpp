@@ -180,11 +180,30 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
                 return left->objectID().primaryKey() < right->objectID().primaryKey();
             });
     }
-    for (ManagedObject* record : m_context.m_inserted.ofEntity(m_entity->index())) {
+    for (ManagedObject* record : pendingInsertsToJudge()) {
         if (matches(record))
             records.append(record);
     }
     return records;
+}
+
+const PendingRecords::OfEntity& ContextFetcher::pendingInsertsToJudge() const
+{
+    PendingRecords& inserted = m_context.m_inserted;
+    const int entity = m_entity->index();
+    // Among a few records, judging each costs less than indexing them.
+    constexpr size_t fewestToIndex = 8;
+    if (m_request.predicate && inserted.ofEntity(entity).size() >= fewestToIndex) {
+        for (const Predicate::Equality& equality : m_request.predicate->requiredEqualities()) {
+            const EntityLayout::Property* property = m_entity->property(equality.key);
+            if (!property || property->kind != EntityLayout::Kind::Attribute)
+                continue;
+            if (const std::optional<const PendingRecords::OfEntity*> candidates =
+                    inserted.withValue(entity, property->slot, equality.value))
+                return **candidates;
+        }
+    }
+    return inserted.ofEntity(entity);
 }
 
 void ContextFetcher::sort(QList<ManagedObject*>& records) const
