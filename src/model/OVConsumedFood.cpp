@@ -33,13 +33,27 @@ constexpr qsizetype listCapacity = 10000;
 constexpr qsizetype lineCapacity = 4000;
 constexpr int textFormDecimals = 3;
 
+// "consumedEnergy" for each of the 44 nutrient keys, in their order: made once, as every change of an amount
+// announces them all.
+const QStringList& consumedNutrientKeys()
+{
+    static const QStringList keys = [] {
+        QStringList consumedKeys;
+        for (const QString& key : OVNutrientKeys::allKeys())
+            consumedKeys.append(OVNutrientKeys::consumedKey(key));
+        return consumedKeys;
+    }();
+    return keys;
+}
+
 // "consumedEnergy" -> "energy" for the 44 nutrient keys.
 const QHash<QString, QString>& nutrientKeysByConsumedKey()
 {
     static const QHash<QString, QString> keys = [] {
         QHash<QString, QString> byConsumedKey;
-        for (const QString& key : OVNutrientKeys::allKeys())
-            byConsumedKey.insert(OVNutrientKeys::consumedKey(key), key);
+        const QStringList& nutrientKeys = OVNutrientKeys::allKeys();
+        for (qsizetype index = 0; index < nutrientKeys.size(); ++index)
+            byConsumedKey.insert(consumedNutrientKeys().at(index), nutrientKeys.at(index));
         return byConsumedKey;
     }();
     return keys;
@@ -354,8 +368,8 @@ void OVConsumedFood::announce(const QString& key)
 
 void OVConsumedFood::announceConsumedNutrients()
 {
-    for (const QString& key : OVNutrientKeys::allKeys())
-        announce(OVNutrientKeys::consumedKey(key));
+    for (const QString& key : consumedNutrientKeys())
+        announce(key);
 }
 
 void OVConsumedFood::replaceInvalidAmount()
