@@ -33,19 +33,6 @@ constexpr qsizetype listCapacity = 10000;
 constexpr qsizetype lineCapacity = 4000;
 constexpr int textFormDecimals = 3;
 
-// "consumedEnergy" for each of the 44 nutrient keys, in their order: made once, as every change of an amount
-// announces them all.
-const QStringList& consumedNutrientKeys()
-{
-    static const QStringList keys = [] {
-        QStringList consumedKeys;
-        for (const QString& key : OVNutrientKeys::allKeys())
-            consumedKeys.append(OVNutrientKeys::consumedKey(key));
-        return consumedKeys;
-    }();
-    return keys;
-}
-
 // "consumedEnergy" -> "energy" for the 44 nutrient keys.
 const QHash<QString, QString>& nutrientKeysByConsumedKey()
 {
@@ -53,7 +40,7 @@ const QHash<QString, QString>& nutrientKeysByConsumedKey()
         QHash<QString, QString> byConsumedKey;
         const QStringList& nutrientKeys = OVNutrientKeys::allKeys();
         for (qsizetype index = 0; index < nutrientKeys.size(); ++index)
-            byConsumedKey.insert(consumedNutrientKeys().at(index), nutrientKeys.at(index));
+            byConsumedKey.insert(OVNutrientKeys::allConsumedKeys().at(index), nutrientKeys.at(index));
         return byConsumedKey;
     }();
     return keys;
@@ -368,7 +355,8 @@ void OVConsumedFood::announce(const QString& key)
 
 void OVConsumedFood::announceConsumedNutrients()
 {
-    for (const QString& key : consumedNutrientKeys())
+    // Every change of an amount announces them all: their texts are made once.
+    for (const QString& key : OVNutrientKeys::allConsumedKeys())
         announce(key);
 }
 

@@ -52,6 +52,11 @@ bool rank2(const ReferenceParent& parent)
     return parent.rank == 2;
 }
 
+bool rank3(const ReferenceParent& parent)
+{
+    return parent.rank == 3;
+}
+
 bool noParent(const ReferenceParent&)
 {
     return false;
@@ -268,8 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         PendingInsertCase{"EqualDeletedPending", "rank = 2", rank2, Step::DeleteSomePending},
         PendingInsertCase{"EqualUndoneInserts", "rank = 2", rank2, Step::UndoTheLastInserts},
         PendingInsertCase{"EqualRedoneInserts", "rank == 2 AND scratch == nil", rank2, Step::UndoAndRedoTheLastInserts},
-        PendingInsertCase{"EqualSavedHalfwayThenChanged", "rank = 3",
-                          [](const ReferenceParent& parent) { return parent.rank == 3; }, Step::SaveHalfwayThenChange},
+        PendingInsertCase{"EqualSavedHalfwayThenChanged", "rank = 3", rank3, Step::SaveHalfwayThenChange},
         PendingInsertCase{"EqualChangesOfPendingUndone", "rank = 2", rank2, Step::UndoChangesOfPending},
         PendingInsertCase{"EqualTextChangeOfPendingUndone", "name = 'P7'", namedP7, Step::UndoChangesOfPending},
         PendingInsertCase{"EqualRolledBackThenInserted", "rank = 2", rank2, Step::RollBackThenInsertMore}),
