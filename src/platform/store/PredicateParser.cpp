@@ -39,8 +39,8 @@ QString describe(const PredicateTokenizer::Token& token, const QString& format)
     return QLatin1Char('\'') + format.mid(token.position, token.length) + QLatin1Char('\'');
 }
 
-// Formats are mostly the program's own texts, read again for every fetch (a synchronisation looks records up
-// thousands of times with one format): their tokens are kept, for a few hundred formats per thread.
+// Formats and %K key paths are mostly the program's own texts, read again for every fetch (a synchronisation
+// looks records up thousands of times with one format): their tokens are kept, for a few hundred texts per thread.
 QList<PredicateTokenizer::Token> tokensOf(const QString& format)
 {
     constexpr qsizetype mostFormatsKept = 256;
@@ -254,7 +254,7 @@ PredicateExpression PredicateParser::parseArgument(const Token& token)
     QList<Token> keyTokens;
     try {
         if (kind == StoreValue::Kind::String)
-            keyTokens = PredicateTokenizer::tokenize(argument.toString());
+            keyTokens = tokensOf(argument.toString());
     } catch (const PredicateError&) {
         keyTokens.clear();
     }
