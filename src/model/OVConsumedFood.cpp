@@ -38,8 +38,9 @@ const QHash<QString, QString>& nutrientKeysByConsumedKey()
 {
     static const QHash<QString, QString> keys = [] {
         QHash<QString, QString> byConsumedKey;
-        for (const QString& key : OVNutrientKeys::allKeys())
-            byConsumedKey.insert(OVNutrientKeys::consumedKey(key), key);
+        const QStringList& nutrientKeys = OVNutrientKeys::allKeys();
+        for (qsizetype index = 0; index < nutrientKeys.size(); ++index)
+            byConsumedKey.insert(OVNutrientKeys::allConsumedKeys().at(index), nutrientKeys.at(index));
         return byConsumedKey;
     }();
     return keys;
@@ -354,8 +355,9 @@ void OVConsumedFood::announce(const QString& key)
 
 void OVConsumedFood::announceConsumedNutrients()
 {
-    for (const QString& key : OVNutrientKeys::allKeys())
-        announce(OVNutrientKeys::consumedKey(key));
+    // Every change of an amount announces them all: their texts are made once.
+    for (const QString& key : OVNutrientKeys::allConsumedKeys())
+        announce(key);
 }
 
 void OVConsumedFood::replaceInvalidAmount()

@@ -49,6 +49,17 @@ const QStringList& OVNutrientKeys::allKeys()
     return keys;
 }
 
+const QStringList& OVNutrientKeys::allConsumedKeys()
+{
+    static const QStringList keys = [] {
+        QStringList consumedKeys;
+        for (const QString& key : allKeys())
+            consumedKeys.append(consumedKey(key));
+        return consumedKeys;
+    }();
+    return keys;
+}
+
 QString OVNutrientKeys::capitalized(const QString& nutrientKey)
 {
     if (nutrientKey.isEmpty())

@@ -9,6 +9,8 @@ class OVNutrientKeys
 {
 public:
     static const QStringList& allKeys();
+    // consumedKey() of each key, in the same order; made once.
+    static const QStringList& allConsumedKeys();
 
     // "energy" -> "Energy"
     static QString capitalized(const QString& nutrientKey);

@@ -116,13 +116,7 @@ QString OVDeduzovoAnalyzer::monthSymbolForDate(const QDateTime& date) const
 
 const QStringList& OVDeduzovoAnalyzer::consumedNutrientKeys()
 {
-    static const QStringList keys = [] {
-        QStringList consumedKeys;
-        for (const QString& key : OVNutrientKeys::allKeys())
-            consumedKeys.append(OVNutrientKeys::consumedKey(key));
-        return consumedKeys;
-    }();
-    return keys;
+    return OVNutrientKeys::allConsumedKeys();
 }
 
 // Averages.

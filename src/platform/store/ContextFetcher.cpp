@@ -15,6 +15,17 @@
 
 namespace store {
 
+namespace {
+
+// The primary key of the fetched entity's table t0.
+const QString& keyColumn()
+{
+    static const QString column = QStringLiteral("t0.") + EntityLayout::quoted(EntityDescription::primaryKeyColumn);
+    return column;
+}
+
+} // namespace
+
 ContextFetcher::ContextFetcher(ObjectContext& context, const FetchRequest& request)
     : m_context(context)
     , m_request(request)
@@ -56,20 +67,31 @@ bool ContextFetcher::sortsInSql() const
 
 QString ContextFetcher::selectSql(const QString& columns, bool pushDown) const
 {
-    QString sql =
-        QStringLiteral("SELECT %1 FROM %2 t0").arg(columns, EntityLayout::quoted(m_entity->entity().tableName()));
-    if (m_sql && !m_sql->joins.isEmpty())
-        sql += QLatin1Char(' ') + m_sql->joins;
-    if (m_sql && !m_sql->where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_sql->where;
-    QStringList order;
-    if (pushDown) {
-        for (const SortDescriptor& descriptor : m_request.sortDescriptors)
-            order.append(QStringLiteral("t0.") + EntityLayout::quoted(descriptor.key) +
-                         (descriptor.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    // Made for every fetch: appended into one text rather than formatted.
+    QString sql;
+    sql.reserve(160);
+    sql += QLatin1String("SELECT ");
+    sql += columns;
+    sql += QLatin1String(" FROM ");
+    sql += m_entity->quotedTableName();
+    sql += QLatin1String(" t0");
+    if (m_sql && !m_sql->joins.isEmpty()) {
+        sql += QLatin1Char(' ');
+        sql += m_sql->joins;
     }
-    order.append(QStringLiteral("t0.") + EntityLayout::quoted(EntityDescription::primaryKeyColumn));
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (m_sql && !m_sql->where.isEmpty()) {
+        sql += QLatin1String(" WHERE ");
+        sql += m_sql->where;
+    }
+    sql += QLatin1String(" ORDER BY ");
+    if (pushDown) {
+        for (const SortDescriptor& descriptor : m_request.sortDescriptors) {
+            sql += QLatin1String("t0.");
+            sql += EntityLayout::quoted(descriptor.key);
+            sql += descriptor.ascending ? QLatin1String(" ASC, ") : QLatin1String(" DESC, ");
+        }
+    }
+    sql += keyColumn();
     if (pushDown)
         sql += QStringLiteral(" LIMIT %1").arg(m_request.fetchLimit);
     return sql;
@@ -84,10 +106,7 @@ std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
     std::optional<QList<ManagedObject*>> stored;
     try {
         // Most fetches find their records loaded already: their keys alone tell them, without reading every column.
-        stored = m_context.registeredRows(
-            *m_entity,
-            selectSql(QStringLiteral("t0.") + EntityLayout::quoted(EntityDescription::primaryKeyColumn), pushDown),
-            bindings);
+        stored = m_context.registeredRows(*m_entity, selectSql(keyColumn(), pushDown), bindings);
         if (!stored)
             stored = m_context.loadRows(*m_entity, selectSql(QStringLiteral("t0.*"), pushDown), bindings);
     } catch (const SQLite::Exception& exception) {
@@ -180,11 +199,30 @@ QList<ManagedObject*> ContextFetcher::merged(const QList<ManagedObject*>& stored
                 return left->objectID().primaryKey() < right->objectID().primaryKey();
             });
     }
-    for (ManagedObject* record : m_context.m_inserted.ofEntity(m_entity->index())) {
+    for (ManagedObject* record : pendingInsertsToJudge()) {
         if (matches(record))
             records.append(record);
     }
     return records;
+}
+
+const PendingRecords::OfEntity& ContextFetcher::pendingInsertsToJudge() const
+{
+    PendingRecords& inserted = m_context.m_inserted;
+    const int entity = m_entity->index();
+    // Among a few records, judging each costs less than indexing them.
+    constexpr size_t fewestToIndex = 8;
+    if (m_request.predicate && inserted.ofEntity(entity).size() >= fewestToIndex) {
+        for (const Predicate::Equality& equality : m_request.predicate->requiredEqualities()) {
+            const EntityLayout::Property* property = m_entity->property(equality.key);
+            if (!property || property->kind != EntityLayout::Kind::Attribute)
+                continue;
+            if (const std::optional<const PendingRecords::OfEntity*> candidates =
+                    inserted.withValue(entity, property->slot, equality.value))
+                return **candidates;
+        }
+    }
+    return inserted.ofEntity(entity);
 }
 
 void ContextFetcher::sort(QList<ManagedObject*>& records) const

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/store/FetchRequest.h"
+#include "platform/store/PendingRecords.h"
 #include "platform/store/SqlFragment.h"
 
 #include <QList>
@@ -35,6 +36,9 @@ private:
     QString selectSql(const QString& columns, bool pushDown) const;
     QList<ManagedObject*> merged(const QList<ManagedObject*>& stored) const;
     bool matches(const ManagedObject* record) const;
+    // The unsaved inserts that may match: for a predicate that asks an attribute to equal a value, only those
+    // holding that value.
+    const PendingRecords::OfEntity& pendingInsertsToJudge() const;
     void sort(QList<ManagedObject*>& records) const;
 
     ObjectContext& m_context;

@@ -49,7 +49,16 @@ size_t EntityLayout::PropertyNameHash::operator()(const QString& name) const noe
 
 QString EntityLayout::quoted(const QString& identifier)
 {
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    QString text;
+    text.reserve(identifier.size() + 2);
+    text += QLatin1Char('"');
+    for (const QChar character : identifier) {
+        if (character == QLatin1Char('"'))
+            text += character;
+        text += character;
+    }
+    text += QLatin1Char('"');
+    return text;
 }
 
 void EntityLayout::resolve(const QHash<QString, EntityLayout*>& entities)
@@ -90,7 +99,8 @@ void EntityLayout::resolve(const QHash<QString, EntityLayout*>& entities)
 
 void EntityLayout::buildSql()
 {
-    const QString table = quoted(m_entity.tableName());
+    m_quotedTableName = quoted(m_entity.tableName());
+    const QString& table = m_quotedTableName;
     const QString key = quoted(EntityDescription::primaryKeyColumn);
     QStringList columns;
     QStringList parameters;

@@ -85,6 +85,8 @@ public:
     const QString& updateSql() const { return m_updateSql; }
     const QString& deleteSql() const { return m_deleteSql; }
 
+    // The table's name as an SQL identifier.
+    const QString& quotedTableName() const { return m_quotedTableName; }
     static QString quoted(const QString& identifier);
 
 private:
@@ -118,6 +120,7 @@ private:
     QList<Referrer> m_toManysHoldingThis;
     QVariantList m_defaults;
     QStringList m_columns;
+    QString m_quotedTableName;
     QString m_selectByKeySql;
     QString m_selectByKeysSql;
     QString m_insertSql;

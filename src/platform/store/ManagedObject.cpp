@@ -4,6 +4,7 @@
 #include "platform/store/EntityLayout.h"
 #include "platform/store/KeyValueCoding.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/PendingValueIndex.h"
 #include "platform/store/StoreValue.h"
 #include "platform/store/ValueCoercion.h"
 
@@ -398,7 +399,7 @@ void ManagedObject::changeAttribute(int slot, QVariant value, bool notify)
         willChangeValueForKey(attribute.name);
     if (m_state == State::Inserted && (!notify || insertedInOpenUndoGroup())) {
         // Nothing to compare with: no undo of its own, no saved value.
-        m_values[slot] = std::move(value);
+        writeValue(slot, std::move(value));
         if (!attribute.transient)
             m_context->noteStoredChange(*m_layout);
     } else if (m_values.at(slot) != value) {
@@ -412,10 +413,20 @@ void ManagedObject::changeAttribute(int slot, QVariant value, bool notify)
             noteChanged();
             m_context->noteStoredChange(*m_layout);
         }
-        m_values[slot] = std::move(value);
+        writeValue(slot, std::move(value));
     }
     if (notify)
         didChangeValueForKey(attribute.name);
+}
+
+void ManagedObject::writeValue(int slot, QVariant value)
+{
+    PendingValueIndex* index = m_state == State::Inserted ? m_context->m_inserted.indexHolding(*this, slot) : nullptr;
+    if (index)
+        index->remove(this);
+    m_values[slot] = std::move(value);
+    if (index)
+        index->insert(this);
 }
 
 void ManagedObject::changeToOne(int slot, ManagedObject* destination, bool notify)

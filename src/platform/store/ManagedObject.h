@@ -129,6 +129,7 @@ private:
     friend class DeletionPlan;
     friend class RelationshipPrefetcher;
     friend class PendingRecords;
+    friend class PendingValueIndex;
 
     enum class State : quint8
     {
@@ -167,6 +168,8 @@ private:
     bool canRelate(const ManagedObject* destination, const EntityLayout& entity) const;
     // `value` by value: the coerced values callers pass are moved in, not copied.
     void changeAttribute(int slot, QVariant value, bool notify);
+    // Keeps the context's index of pending inserts by the attribute's value in step.
+    void writeValue(int slot, QVariant value);
     void changeToOne(int slot, ManagedObject* destination, bool notify);
     void changeToMany(int slot, ManagedObject* member, bool add);
     ManagedObject* toOne(int slot) const;

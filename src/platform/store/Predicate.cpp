@@ -58,6 +58,29 @@ bool Predicate::evaluate(const ManagedObject* object) const
     return m_root->evaluate(QVariant::fromValue(const_cast<ManagedObject*>(object)));
 }
 
+QList<Predicate::Equality> Predicate::requiredEqualities() const
+{
+    const QList<PredicateNode::Pointer> members =
+        m_root->kind() == PredicateNode::Kind::And ? m_root->children() : QList<PredicateNode::Pointer>{m_root};
+    QList<Equality> equalities;
+    for (const PredicateNode::Pointer& member : members) {
+        if (member->kind() != PredicateNode::Kind::Comparison)
+            continue;
+        const PredicateComparison& comparison = member->comparison();
+        if (comparison.op() != PredicateComparison::Operator::Equal ||
+            comparison.modifier() != PredicateComparison::Modifier::Direct || comparison.options())
+            continue;
+        for (const auto& [key, constant] :
+             {std::pair(&comparison.left(), &comparison.right()), std::pair(&comparison.right(), &comparison.left())}) {
+            if (key->isSingleKey() && constant->kind() == PredicateExpression::Kind::Constant) {
+                equalities.append({key->path(), constant->evaluate({})});
+                break;
+            }
+        }
+    }
+    return equalities;
+}
+
 bool Predicate::evaluateWithValue(const QVariant& value) const
 {
     return m_root->evaluate(value);

@@ -47,6 +47,16 @@ public:
     QString predicateFormat() const;
 
     bool evaluate(const ManagedObject* object) const;
+
+    // A key of the evaluated record and the value it must equal.
+    struct Equality
+    {
+        QString key;
+        QVariant value;
+    };
+    // Equalities that every record the predicate accepts meets: the predicate itself or members of its outermost
+    // AND that compare one key with a constant by = or ==, without options or a modifier.
+    QList<Equality> requiredEqualities() const;
     // For predicates over plain values, such as "SELF MATCHES %@" on strings: SELF is the value.
     bool evaluateWithValue(const QVariant& value) const;
 

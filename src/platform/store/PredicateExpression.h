@@ -26,6 +26,8 @@ public:
 
     Kind kind() const { return m_kind; }
     const QString& path() const { return m_path; }
+    // A key path of one key, read straight from a record.
+    bool isSingleKey() const { return m_singleKey; }
 
     // True when the value does not depend on the evaluated object.
     bool isConstant() const;

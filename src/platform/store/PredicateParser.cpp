@@ -3,6 +3,8 @@
 #include "platform/store/PredicateError.h"
 #include "platform/store/StoreValue.h"
 
+#include <QHash>
+
 namespace store {
 
 namespace {
@@ -37,12 +39,27 @@ QString describe(const PredicateTokenizer::Token& token, const QString& format)
     return QLatin1Char('\'') + format.mid(token.position, token.length) + QLatin1Char('\'');
 }
 
+// Formats and %K key paths are mostly the program's own texts, read again for every fetch (a synchronisation
+// looks records up thousands of times with one format): their tokens are kept, for a few hundred texts per thread.
+QList<PredicateTokenizer::Token> tokensOf(const QString& format)
+{
+    constexpr qsizetype mostFormatsKept = 256;
+    thread_local QHash<QString, QList<PredicateTokenizer::Token>> kept;
+    if (const auto found = kept.constFind(format); found != kept.cend())
+        return *found;
+    QList<PredicateTokenizer::Token> tokens = PredicateTokenizer::tokenize(format);
+    if (kept.size() >= mostFormatsKept)
+        kept.clear();
+    kept.insert(format, tokens);
+    return tokens;
+}
+
 } // namespace
 
 PredicateParser::PredicateParser(const QString& format, const QVariantList& arguments)
     : m_format(format)
     , m_arguments(arguments)
-    , m_tokens(PredicateTokenizer::tokenize(format))
+    , m_tokens(tokensOf(format))
 {}
 
 PredicateNode::Pointer PredicateParser::parse(const QString& format, const QVariantList& arguments)
@@ -237,7 +254,7 @@ PredicateExpression PredicateParser::parseArgument(const Token& token)
     QList<Token> keyTokens;
     try {
         if (kind == StoreValue::Kind::String)
-            keyTokens = PredicateTokenizer::tokenize(argument.toString());
+            keyTokens = tokensOf(argument.toString());
     } catch (const PredicateError&) {
         keyTokens.clear();
     }

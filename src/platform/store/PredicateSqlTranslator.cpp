@@ -2,6 +2,7 @@
 
 #include "platform/store/ColumnCodec.h"
 #include "platform/store/EntityDescription.h"
+#include "platform/store/EntityLayout.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectID.h"
 
@@ -22,14 +23,9 @@ using Kind = StoreValue::Kind;
 struct NotExpressible
 {};
 
-QString quote(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString columnOf(const QString& alias, const QString& name)
 {
-    return alias + QLatin1Char('.') + quote(name);
+    return alias + QLatin1Char('.') + EntityLayout::quoted(name);
 }
 
 Kind kindOf(AttributeType type)
@@ -318,7 +314,8 @@ PredicateSqlTranslator::Sql PredicateSqlTranslator::modified(const PredicateComp
     Sql sql{comparison.modifier() == PredicateComparison::Modifier::Any ? QStringLiteral("EXISTS (")
                                                                         : QStringLiteral("NOT EXISTS ("),
             {}};
-    sql += QStringLiteral("SELECT 1 FROM ") + quote(destination->tableName()) + QLatin1Char(' ') + members.alias;
+    sql += QStringLiteral("SELECT 1 FROM ") + EntityLayout::quoted(destination->tableName()) + QLatin1Char(' ') +
+           members.alias;
     for (const QString& memberJoin : members.joins)
         sql += QLatin1Char(' ') + memberJoin;
     sql += QStringLiteral(" WHERE ") + columnOf(members.alias, inverse->name) + QStringLiteral(" = ") +
@@ -574,8 +571,8 @@ QString PredicateSqlTranslator::join(Scope& scope, const QString& prefix, const 
     if (const auto found = scope.joinAliases.constFind(prefix); found != scope.joinAliases.constEnd())
         return *found;
     const QString alias = newAlias();
-    scope.joins.append(QStringLiteral("LEFT JOIN ") + quote(destination.tableName()) + QLatin1Char(' ') + alias +
-                       QStringLiteral(" ON ") + columnOf(alias, EntityDescription::primaryKeyColumn) +
+    scope.joins.append(QStringLiteral("LEFT JOIN ") + EntityLayout::quoted(destination.tableName()) + QLatin1Char(' ') +
+                       alias + QStringLiteral(" ON ") + columnOf(alias, EntityDescription::primaryKeyColumn) +
                        QStringLiteral(" = ") + columnOf(fromAlias, relationship.name));
     scope.joinAliases.insert(prefix, alias);
     return alias;
