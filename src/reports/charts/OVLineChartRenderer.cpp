@@ -6,6 +6,7 @@
 #include "platform/drawing/Shadow.h"
 #include "platform/drawing/SystemFont.h"
 #include "platform/foundation/AssertionFailure.h"
+#include "reports/charts/OVPolylineStrips.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -285,29 +286,26 @@ OVLineChartRenderer::drawLineAndArea(QPainter& painter, const OVChartDataSeries&
         }
     }
 
-    QPainterPath line;
-    line.addPolygon(drawn.positions);
-    const QPainterPath qtLine = toQt(line);
+    const QPolygonF qtLine = toQt(drawn.positions);
     if (m_drawGradientsBetweenSeries) {
         const QPen pen = strokePen(NamedColors::darkGray(), series.lineWidth());
         const qreal reach = series.lineWidth() + 1;
         Shadow(QPointF(0, 1), 1.5, NamedColors::white(0.4))
             .draw(painter, qtLine.boundingRect().adjusted(-reach, -reach, reach, reach),
-                  [&qtLine, &pen](QPainter& layer) { layer.strokePath(qtLine, pen); });
+                  [&qtLine, &pen](QPainter& layer) { OVPolylineStrips::stroke(layer, qtLine, pen); });
     } else {
-        painter.strokePath(qtLine, strokePen(series.seriesColor(), series.lineWidth()));
+        OVPolylineStrips::stroke(painter, qtLine, strokePen(series.seriesColor(), series.lineWidth()));
     }
 
     if (series.drawSeriesGradient()) {
         const qreal base = series.gradientDrawingStyle() == GradientDrawingStyleFromZeroIfExists
                                ? originY() + scale.offset(0)
                                : originY();
-        QPolygonF area;
-        area.reserve(drawn.positions.size() + 2);
-        area.append(QPointF(drawn.positions.constFirst().x(), base));
-        area += drawn.positions;
-        area.append(QPointF(drawn.positions.constLast().x(), base));
-        AngledGradient(series.gradient(), topDown).fill(painter, toQt(polygonPath(area)));
+        // The gradient spans the whole area, from its highest point down to its base.
+        const qreal qtBase = m_viewHeight - base;
+        OVPolylineStrips::fillDownTo(
+            painter, qtLine, qtBase,
+            AngledGradient(series.gradient(), topDown).over(OVPolylineStrips::areaBounds(qtLine, qtBase)));
     }
     return labels;
 }
@@ -345,7 +343,17 @@ QPointF OVLineChartRenderer::positionOf(const OVChartPoint& point) const
     return {originX() + m_xScale.offset(point.x()), originY() + m_yScale.offset(point.y())};
 }
 
+QTransform OVLineChartRenderer::toQt() const
+{
+    return QTransform(1, 0, 0, -1, 0, m_viewHeight);
+}
+
 QPainterPath OVLineChartRenderer::toQt(const QPainterPath& path) const
 {
-    return QTransform(1, 0, 0, -1, 0, m_viewHeight).map(path);
+    return toQt().map(path);
+}
+
+QPolygonF OVLineChartRenderer::toQt(const QPolygonF& polygon) const
+{
+    return toQt().map(polygon);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 // Draws a data set as a line chart, in this order: the horizontal grid with the y tick labels, the vertical grid
 // with the x tick labels, the normal band, then the series: coloured bands between consecutive series, each
@@ -78,7 +79,10 @@ private:
     void drawValueLabels(QPainter& painter, const OVChartDataSeries& series, const QList<ValueLabel>& labels);
 
     QPointF positionOf(const OVChartPoint& point) const;
+    // From the view's bottom-left coordinates to Qt's.
+    QTransform toQt() const;
     QPainterPath toQt(const QPainterPath& path) const;
+    QPolygonF toQt(const QPolygonF& polygon) const;
 
     bool m_showHorizontalLines = true;
     bool m_showVerticalLines = true;
