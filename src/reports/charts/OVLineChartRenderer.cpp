@@ -89,16 +89,25 @@ OVChartLabel OVLineChartRenderer::attributedStringForNormalityBand(const QString
 QPainterPath OVLineChartRenderer::createRoundedPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(x - calloutMargin, y + 1, stringWidth + 2 * calloutMargin, stringHeight), calloutRadius,
-                        calloutRadius);
+    path.addRoundedRect(calloutRect(x, y, stringWidth, stringHeight), calloutRadius, calloutRadius);
     return path;
 }
 
 QPainterPath OVLineChartRenderer::createTrianglePathForPoint(qreal x, qreal y, qreal stringWidth, qreal)
 {
+    return polygonPath(pointerTriangle(x, y, stringWidth));
+}
+
+QRectF OVLineChartRenderer::calloutRect(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
+{
+    return {x - calloutMargin, y + 1, stringWidth + 2 * calloutMargin, stringHeight};
+}
+
+QPolygonF OVLineChartRenderer::pointerTriangle(qreal x, qreal y, qreal stringWidth)
+{
     const qreal centre = x + stringWidth / 2;
-    return polygonPath(QPolygonF({QPointF(centre, y - pointerDepth), QPointF(centre - pointerHalfWidth, y + 1),
-                                  QPointF(centre + pointerHalfWidth, y + 1)}));
+    return QPolygonF({QPointF(centre, y - pointerDepth), QPointF(centre - pointerHalfWidth, y + 1),
+                      QPointF(centre + pointerHalfWidth, y + 1)});
 }
 
 QPainterPath OVLineChartRenderer::createBezierPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
@@ -316,6 +325,9 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
     const AngledGradient calloutGradient(
         {{0, NamedColors::white(0.42, 0.85)}, {0.15, NamedColors::white(0.42, 0.85)}, {1, NamedColors::black()}},
         topDown);
+    // Rounded rectangles and polygons as such, which QPainter fills faster than the same shapes as paths.
+    painter.save();
+    painter.setPen(Qt::NoPen);
     for (qsizetype index = 0; index < labels.size(); ++index) {
         if (series.showOnlyEndValue() && index + 1 < labels.size())
             continue;
@@ -329,13 +341,19 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
         const qreal y = value.bottomLeft.y();
         const QSizeF size = value.label.size();
         if (series.showValuesHighlighting()) {
-            calloutGradient.fill(painter, toQt(createRoundedPathForPoint(x, y, size.width(), size.height())));
-            if (series.showValuePointers())
-                painter.fillPath(toQt(createTrianglePathForPoint(x, y, size.width(), size.height())), Qt::black);
+            const QRectF callout =
+                BottomLeftGeometry::toQt(calloutRect(x, y, size.width(), size.height()), m_viewHeight);
+            painter.setBrush(calloutGradient.over(callout));
+            painter.drawRoundedRect(callout, calloutRadius, calloutRadius);
+            if (series.showValuePointers()) {
+                painter.setBrush(Qt::black);
+                painter.drawPolygon(toQt(pointerTriangle(x, y, size.width())));
+            }
             m_clickablePaths.append(createBezierPathForPoint(x, y, size.width(), size.height()));
         }
         value.label.drawAt(painter, QPointF(x, y + 1), m_viewHeight);
     }
+    painter.restore();
 }
 
 QPointF OVLineChartRenderer::positionOf(const OVChartPoint& point) const

@@ -67,6 +67,10 @@ private:
         QPointF bottomLeft;
     };
 
+    // Of the callout around a label whose lower-left corner is (x, y), and of its pointer.
+    static QRectF calloutRect(qreal x, qreal y, qreal stringWidth, qreal stringHeight);
+    static QPolygonF pointerTriangle(qreal x, qreal y, qreal stringWidth);
+
     void drawHorizontalLines(QPainter& painter) const;
     void drawVerticalLines(QPainter& painter);
     void drawNormalityBand(QPainter& painter) const;
