@@ -7,6 +7,7 @@
 #include "platform/drawing/SystemFont.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "reports/charts/OVPolylineStrips.h"
+#include "reports/charts/OVRoundedRectPolygons.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -325,7 +326,8 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
     const AngledGradient calloutGradient(
         {{0, NamedColors::white(0.42, 0.85)}, {0.15, NamedColors::white(0.42, 0.85)}, {1, NamedColors::black()}},
         topDown);
-    // Rounded rectangles and polygons as such, which QPainter fills faster than the same shapes as paths.
+    OVRoundedRectPolygons callouts(painter, calloutRadius);
+    // Polygons rather than paths, which QPainter fills faster.
     painter.save();
     painter.setPen(Qt::NoPen);
     for (qsizetype index = 0; index < labels.size(); ++index) {
@@ -344,7 +346,7 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
             const QRectF callout =
                 BottomLeftGeometry::toQt(calloutRect(x, y, size.width(), size.height()), m_viewHeight);
             painter.setBrush(calloutGradient.over(callout));
-            painter.drawRoundedRect(callout, calloutRadius, calloutRadius);
+            painter.drawPolygon(callouts.polygon(callout));
             if (series.showValuePointers()) {
                 painter.setBrush(Qt::black);
                 painter.drawPolygon(toQt(pointerTriangle(x, y, size.width())));
