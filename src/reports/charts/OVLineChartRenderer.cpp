@@ -327,9 +327,11 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
         {{0, NamedColors::white(0.42, 0.85)}, {0.15, NamedColors::white(0.42, 0.85)}, {1, NamedColors::black()}},
         topDown);
     OVRoundedRectPolygons callouts(painter, calloutRadius);
-    // Polygons rather than paths, which QPainter fills faster.
+    // Polygons rather than paths, which QPainter fills faster; the labels' font set once for all.
     painter.save();
     painter.setPen(Qt::NoPen);
+    if (!labels.isEmpty())
+        painter.setFont(labels.constFirst().label.font());
     for (qsizetype index = 0; index < labels.size(); ++index) {
         if (series.showOnlyEndValue() && index + 1 < labels.size())
             continue;
