@@ -6,9 +6,18 @@
 
 QFont SystemFont::regular(qreal size)
 {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(std::max(1, qRound(size)));
-    return font;
+    // Copies of one font share what Qt finds for it, its engine and metrics; a font made anew for every label of
+    // a chart would have Qt look them up for each. The last one is kept while the application's font stays.
+    thread_local QFont applicationFont;
+    thread_local QFont last;
+    const int pixelSize = std::max(1, qRound(size));
+    const QFont current = QGuiApplication::font();
+    if (last.pixelSize() != pixelSize || current != applicationFont) {
+        applicationFont = current;
+        last = current;
+        last.setPixelSize(pixelSize);
+    }
+    return last;
 }
 
 QFont SystemFont::bold(qreal size)

@@ -33,7 +33,9 @@ void OVChartLabel::drawAt(QPainter& painter, const QPointF& bottomLeft, qreal vi
 void OVChartLabel::drawText(QPainter& painter, const QPointF& baseline) const
 {
     painter.save();
-    painter.setFont(m_font);
+    // QPainter resolves a font it is given anew, and finds its glyphs again, even when it has it already.
+    if (painter.font() != m_font)
+        painter.setFont(m_font);
     painter.setPen(m_color);
     painter.drawText(baseline, m_text);
     painter.restore();

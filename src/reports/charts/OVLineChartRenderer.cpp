@@ -6,6 +6,8 @@
 #include "platform/drawing/Shadow.h"
 #include "platform/drawing/SystemFont.h"
 #include "platform/foundation/AssertionFailure.h"
+#include "reports/charts/OVPolylineStrips.h"
+#include "reports/charts/OVRoundedRectPolygons.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -88,16 +90,25 @@ OVChartLabel OVLineChartRenderer::attributedStringForNormalityBand(const QString
 QPainterPath OVLineChartRenderer::createRoundedPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(x - calloutMargin, y + 1, stringWidth + 2 * calloutMargin, stringHeight), calloutRadius,
-                        calloutRadius);
+    path.addRoundedRect(calloutRect(x, y, stringWidth, stringHeight), calloutRadius, calloutRadius);
     return path;
 }
 
 QPainterPath OVLineChartRenderer::createTrianglePathForPoint(qreal x, qreal y, qreal stringWidth, qreal)
 {
+    return polygonPath(pointerTriangle(x, y, stringWidth));
+}
+
+QRectF OVLineChartRenderer::calloutRect(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
+{
+    return {x - calloutMargin, y + 1, stringWidth + 2 * calloutMargin, stringHeight};
+}
+
+QPolygonF OVLineChartRenderer::pointerTriangle(qreal x, qreal y, qreal stringWidth)
+{
     const qreal centre = x + stringWidth / 2;
-    return polygonPath(QPolygonF({QPointF(centre, y - pointerDepth), QPointF(centre - pointerHalfWidth, y + 1),
-                                  QPointF(centre + pointerHalfWidth, y + 1)}));
+    return QPolygonF({QPointF(centre, y - pointerDepth), QPointF(centre - pointerHalfWidth, y + 1),
+                      QPointF(centre + pointerHalfWidth, y + 1)});
 }
 
 QPainterPath OVLineChartRenderer::createBezierPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
@@ -285,29 +296,26 @@ OVLineChartRenderer::drawLineAndArea(QPainter& painter, const OVChartDataSeries&
         }
     }
 
-    QPainterPath line;
-    line.addPolygon(drawn.positions);
-    const QPainterPath qtLine = toQt(line);
+    const QPolygonF qtLine = toQt(drawn.positions);
     if (m_drawGradientsBetweenSeries) {
         const QPen pen = strokePen(NamedColors::darkGray(), series.lineWidth());
         const qreal reach = series.lineWidth() + 1;
         Shadow(QPointF(0, 1), 1.5, NamedColors::white(0.4))
             .draw(painter, qtLine.boundingRect().adjusted(-reach, -reach, reach, reach),
-                  [&qtLine, &pen](QPainter& layer) { layer.strokePath(qtLine, pen); });
+                  [&qtLine, &pen](QPainter& layer) { OVPolylineStrips::stroke(layer, qtLine, pen); });
     } else {
-        painter.strokePath(qtLine, strokePen(series.seriesColor(), series.lineWidth()));
+        OVPolylineStrips::stroke(painter, qtLine, strokePen(series.seriesColor(), series.lineWidth()));
     }
 
     if (series.drawSeriesGradient()) {
         const qreal base = series.gradientDrawingStyle() == GradientDrawingStyleFromZeroIfExists
                                ? originY() + scale.offset(0)
                                : originY();
-        QPolygonF area;
-        area.reserve(drawn.positions.size() + 2);
-        area.append(QPointF(drawn.positions.constFirst().x(), base));
-        area += drawn.positions;
-        area.append(QPointF(drawn.positions.constLast().x(), base));
-        AngledGradient(series.gradient(), topDown).fill(painter, toQt(polygonPath(area)));
+        // The gradient spans the whole area, from its highest point down to its base.
+        const qreal qtBase = m_viewHeight - base;
+        OVPolylineStrips::fillDownTo(
+            painter, qtLine, qtBase,
+            AngledGradient(series.gradient(), topDown).over(OVPolylineStrips::areaBounds(qtLine, qtBase)));
     }
     return labels;
 }
@@ -318,6 +326,12 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
     const AngledGradient calloutGradient(
         {{0, NamedColors::white(0.42, 0.85)}, {0.15, NamedColors::white(0.42, 0.85)}, {1, NamedColors::black()}},
         topDown);
+    OVRoundedRectPolygons callouts(painter, calloutRadius);
+    // Polygons rather than paths, which QPainter fills faster; the labels' font set once for all.
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (!labels.isEmpty())
+        painter.setFont(labels.constFirst().label.font());
     for (qsizetype index = 0; index < labels.size(); ++index) {
         if (series.showOnlyEndValue() && index + 1 < labels.size())
             continue;
@@ -331,13 +345,19 @@ void OVLineChartRenderer::drawValueLabels(QPainter& painter, const OVChartDataSe
         const qreal y = value.bottomLeft.y();
         const QSizeF size = value.label.size();
         if (series.showValuesHighlighting()) {
-            calloutGradient.fill(painter, toQt(createRoundedPathForPoint(x, y, size.width(), size.height())));
-            if (series.showValuePointers())
-                painter.fillPath(toQt(createTrianglePathForPoint(x, y, size.width(), size.height())), Qt::black);
+            const QRectF callout =
+                BottomLeftGeometry::toQt(calloutRect(x, y, size.width(), size.height()), m_viewHeight);
+            painter.setBrush(calloutGradient.over(callout));
+            painter.drawPolygon(callouts.polygon(callout));
+            if (series.showValuePointers()) {
+                painter.setBrush(Qt::black);
+                painter.drawPolygon(toQt(pointerTriangle(x, y, size.width())));
+            }
             m_clickablePaths.append(createBezierPathForPoint(x, y, size.width(), size.height()));
         }
         value.label.drawAt(painter, QPointF(x, y + 1), m_viewHeight);
     }
+    painter.restore();
 }
 
 QPointF OVLineChartRenderer::positionOf(const OVChartPoint& point) const
@@ -345,7 +365,17 @@ QPointF OVLineChartRenderer::positionOf(const OVChartPoint& point) const
     return {originX() + m_xScale.offset(point.x()), originY() + m_yScale.offset(point.y())};
 }
 
+QTransform OVLineChartRenderer::toQt() const
+{
+    return QTransform(1, 0, 0, -1, 0, m_viewHeight);
+}
+
 QPainterPath OVLineChartRenderer::toQt(const QPainterPath& path) const
 {
-    return QTransform(1, 0, 0, -1, 0, m_viewHeight).map(path);
+    return toQt().map(path);
+}
+
+QPolygonF OVLineChartRenderer::toQt(const QPolygonF& polygon) const
+{
+    return toQt().map(polygon);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 // Draws a data set as a line chart, in this order: the horizontal grid with the y tick labels, the vertical grid
 // with the x tick labels, the normal band, then the series: coloured bands between consecutive series, each
@@ -66,6 +67,10 @@ private:
         QPointF bottomLeft;
     };
 
+    // Of the callout around a label whose lower-left corner is (x, y), and of its pointer.
+    static QRectF calloutRect(qreal x, qreal y, qreal stringWidth, qreal stringHeight);
+    static QPolygonF pointerTriangle(qreal x, qreal y, qreal stringWidth);
+
     void drawHorizontalLines(QPainter& painter) const;
     void drawVerticalLines(QPainter& painter);
     void drawNormalityBand(QPainter& painter) const;
@@ -78,7 +83,10 @@ private:
     void drawValueLabels(QPainter& painter, const OVChartDataSeries& series, const QList<ValueLabel>& labels);
 
     QPointF positionOf(const OVChartPoint& point) const;
+    // From the view's bottom-left coordinates to Qt's.
+    QTransform toQt() const;
     QPainterPath toQt(const QPainterPath& path) const;
+    QPolygonF toQt(const QPolygonF& polygon) const;
 
     bool m_showHorizontalLines = true;
     bool m_showVerticalLines = true;

@@ -3,10 +3,12 @@
 #include "platform/drawing/DeviceLayer.h"
 #include "platform/drawing/NamedColors.h"
 #include "platform/drawing/Shadow.h"
+#include "platform/drawing/SystemFont.h"
 #include "platform/ui/CachedPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -102,6 +104,28 @@ TEST(AngledGradientStopsTest, TwoStopsAtOneLocationMakeAHardEdge)
     const GradientImage image(0, 1, {{0, Qt::black}, {0.5, Qt::black}, {0.5, Qt::white}, {1, Qt::white}});
     EXPECT_LT(image.greyAt(18, 20), 20);
     EXPECT_GT(image.greyAt(21, 20), 235);
+}
+
+// The font is kept from one call to the next: a kept one that outlived a change of the application's font, or
+// of the size asked for, would draw in the wrong font.
+TEST(SystemFontTest, FollowsTheApplicationsFontAndTheSizeAskedFor)
+{
+    const QFont original = QGuiApplication::font();
+    QFont serif(QStringLiteral("Serif"));
+    QGuiApplication::setFont(serif);
+    EXPECT_EQ(SystemFont::regular(11).family(), serif.family());
+    EXPECT_EQ(SystemFont::regular(11).pixelSize(), 11);
+    EXPECT_EQ(SystemFont::regular(12.4).pixelSize(), 12);
+    EXPECT_TRUE(SystemFont::bold(11).bold());
+    EXPECT_FALSE(SystemFont::regular(11).bold());
+
+    QFont italic = serif;
+    italic.setItalic(true);
+    QGuiApplication::setFont(italic);
+    EXPECT_TRUE(SystemFont::regular(12).italic());
+    QGuiApplication::setFont(original);
+    EXPECT_EQ(SystemFont::regular(12).italic(), original.italic());
+    EXPECT_EQ(SystemFont::regular(12).family(), original.family());
 }
 
 TEST(NamedColorsTest, GreysAndComponentsAreFractions)

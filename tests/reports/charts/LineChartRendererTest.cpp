@@ -1,10 +1,13 @@
+#include "platform/drawing/NamedColors.h"
 #include "platform/drawing/SystemFont.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "reports/charts/OVBarChartRenderer.h"
 #include "reports/charts/OVLineChartRenderer.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,7 +15,9 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -452,5 +457,197 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ChartPaintingTest, testing::Values(1.0, 2.0),
                          [](const testing::TestParamInfo<qreal>& info) {
                              return info.param == 1 ? std::string("Ratio1") : std::string("Ratio2");
                          });
+
+// A year of daily points drawn as the report's charts draw them, compared with the pictures the renderer has
+// always drawn (tests/data/reports/charts). Any change to how the charts are painted must leave them alike: the
+// renderer draws long lines and areas in strips, and a strip that showed at its edges would show here. Set
+// ORVELLA_UPDATE_PICTURES to write the pictures anew after a change meant to alter them.
+namespace year {
+
+constexpr int days = 365;
+const QSize chartSize(900, 240);
+
+std::shared_ptr<OVChartDataSet> withTicks(const std::vector<float>& yValues)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const int firstDays[] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    auto set = std::make_shared<OVChartDataSet>();
+    QList<OVScaleMapper> xTicks;
+    for (int month = 0; month < 12; ++month)
+        xTicks.append(OVScaleMapper::scaleMapperWithValue(float(firstDays[month]), QString::fromLatin1(months[month])));
+    set->setXScaleValues(xTicks);
+    QList<OVScaleMapper> yTicks;
+    for (float value : yValues)
+        yTicks.append(OVScaleMapper::scaleMapperWithValue(value));
+    set->setYScaleValues(yTicks);
+    return set;
+}
+
+OVChartDataSeries daily(const std::function<float(int)>& valueOfDay)
+{
+    OVChartDataSeries series;
+    for (int day = 1; day <= days; ++day)
+        series.addPoint(OVChartPoint::pointWithX(float(day), valueOfDay(day)));
+    return series;
+}
+
+OVChartDataSeries goal(float value)
+{
+    OVChartDataSeries series = seriesOf({{1, value}, {days, value}});
+    series.setSeriesColor(Qt::red);
+    series.setValueColor(Qt::red);
+    series.setLineWidth(2);
+    series.setShowOnlyEndValue(true);
+    return series;
+}
+
+OVChartDataSeries withCallouts(OVChartDataSeries series, const QGradientStops& area)
+{
+    series.setDrawSeriesGradient(true);
+    series.setGradient(area);
+    series.setShowValuesHighlighting(true);
+    series.setShowValuePointers(true);
+    series.setValueColor(NamedColors::lightGray());
+    return series;
+}
+
+// Energy between about 1300 and 2500 kcal with the goal line, and every grid line and label.
+void energy(OVLineChartRenderer&, OVChartDataSet& set)
+{
+    OVChartDataSeries eaten =
+        withCallouts(daily([](int day) { return 1900 + 450 * std::sin(day * 0.21f) + 160 * std::sin(day * 1.3f); }),
+                     {{0, NamedColors::rgb(1, 0, 0, 0.43)},
+                      {0.2, NamedColors::rgb(0.984, 0.462, 0.301, 0.35)},
+                      {1, NamedColors::rgb(0.984, 0.776, 0.172, 0.2)}});
+    eaten.setSeriesColor(NamedColors::gray());
+    set.addDataSeries(eaten);
+    set.addDataSeries(goal(2100));
+}
+
+// Weight with a day missing now and then, the goal line and the normal band, as the weight chart draws them.
+void weight(OVLineChartRenderer& renderer, OVChartDataSet& set)
+{
+    renderer.setShowVerticalLines(false);
+    renderer.setShowXScaleValues(false);
+    renderer.setShowZeroValues(false);
+    set.addDataSeries(goal(68));
+    OVChartDataSeries weighed =
+        withCallouts(daily([](int day) {
+                         return day % 9 == 0 ? 0.0f : 72 + 2 * std::sin(day / 50.0f) + 0.4f * std::sin(day * 0.9f);
+                     }),
+                     {{0, NamedColors::rgb(0.988, 0.615, 0.082, 0.8)},
+                      {0.3, NamedColors::rgb(0.988, 0.615, 0.082, 0.2)},
+                      {1, NamedColors::rgb(0.988, 0.615, 0.082, 0)}});
+    weighed.setSeriesColor(NamedColors::white(0.75));
+    set.addDataSeries(weighed);
+    set.setShowNormalityBand(true);
+    set.setMinNormalValue(62.4f);
+    set.setMaxNormalValue(78.1f);
+    set.setNormalityString(QStringLiteral("normal"));
+}
+
+// Three stacked shares in percent, the bands between them and the shadowed lines of the composition chart.
+void composition(OVLineChartRenderer& renderer, OVChartDataSet& set)
+{
+    renderer.setShowVerticalLines(false);
+    renderer.setShowXScaleValues(false);
+    renderer.setDrawGradientsBetweenSeries(true);
+    renderer.setShowHorizontalTicks(true);
+    const QColor colors[] = {NamedColors::rgb(0.2, 0.4, 0.9), NamedColors::rgb(0.9, 0.3, 0.2),
+                             NamedColors::rgb(1, 0.8, 0.2)};
+    float offset = 0;
+    for (int band = 0; band < 3; ++band) {
+        offset += 30 - 8 * band;
+        const float base = offset;
+        OVChartDataSeries share = daily([base, band](int day) { return base + 4 * std::sin(day / (9.0f + band)); });
+        share.setSeriesColor(colors[band]);
+        share.setShowPointValues(false);
+        share.setLineWidth(1.5f);
+        set.addDataSeries(share);
+    }
+}
+
+} // namespace year
+
+struct PictureCase
+{
+    const char* name;
+    std::function<void(OVLineChartRenderer&, OVChartDataSet&)> prepare;
+    std::vector<float> yTicks;
+    qreal ratio;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class YearChartPictureTest : public ChartRendererTest, public testing::WithParamInterface<PictureCase>
+{
+protected:
+    static QImage drawYear(const PictureCase& c)
+    {
+        OVLineChartRenderer renderer;
+        auto set = year::withTicks(c.yTicks);
+        c.prepare(renderer, *set);
+        renderer.setDataSet(set);
+        QImage image(year::chartSize * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(NamedColors::rgb(0.15, 0.17, 0.2));
+        QPainter painter(&image);
+        renderer.drawChartInRect(painter, QRectF(QPointF(2, 10), QSizeF(year::chartSize) - QSizeF(4, 10)),
+                                 year::chartSize.height());
+        return image;
+    }
+};
+
+TEST_P(YearChartPictureTest, LooksAsItAlwaysHas)
+{
+    const PictureCase& c = GetParam();
+    const QString expectedPath = TestData::path(QStringLiteral("reports/charts/%1.png").arg(QLatin1String(c.name)));
+    const QImage actual = drawYear(c);
+    if (qEnvironmentVariableIsSet("ORVELLA_UPDATE_PICTURES")) {
+        // The smallest file: the pictures are kept in the repository.
+        ASSERT_TRUE(actual.save(expectedPath, "PNG", 0));
+        GTEST_SKIP() << "wrote " << expectedPath.toStdString();
+    }
+    const QImage expected = QImage(expectedPath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(expected.size(), actual.size()) << expectedPath.toStdString();
+
+    // The callouts' corners are flattened a little differently from QPainter's own, which moves their
+    // anti-aliased pixels by a few levels; anything more is a changed picture.
+    constexpr int tolerance = 6;
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < actual.height(); ++y) {
+        const auto* actualRow = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+        const auto* expectedRow = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actualRow[x];
+            const QRgb e = expectedRow[x];
+            const int difference = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                             std::abs(qBlue(a) - qBlue(e)), std::abs(qAlpha(a) - qAlpha(e))});
+            if (difference > tolerance && differing++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (differing > 0) {
+        const QString actualPath = QDir::temp().filePath(QStringLiteral("%1-actual.png").arg(QLatin1String(c.name)));
+        actual.save(actualPath);
+        ADD_FAILURE() << differing << " pixels differ from " << expectedPath.toStdString() << ", the first at ("
+                      << first.x() << ", " << first.y() << "); the drawing is in " << actualPath.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, YearChartPictureTest,
+    testing::Values(PictureCase{"YearOfEnergyRatio1", year::energy, {0, 500, 1000, 1500, 2000, 2500, 3000}, 1},
+                    PictureCase{"YearOfEnergyRatio2", year::energy, {0, 500, 1000, 1500, 2000, 2500, 3000}, 2},
+                    PictureCase{"YearOfWeightRatio1", year::weight, {60, 70, 80}, 1},
+                    PictureCase{"YearOfWeightRatio2", year::weight, {60, 70, 80}, 2},
+                    PictureCase{"YearOfCompositionRatio1", year::composition, {0, 25, 50, 75, 100}, 1},
+                    PictureCase{"YearOfCompositionRatio2", year::composition, {0, 25, 50, 75, 100}, 2}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 } // namespace
