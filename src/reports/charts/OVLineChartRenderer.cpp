@@ -87,18 +87,6 @@ OVChartLabel OVLineChartRenderer::attributedStringForNormalityBand(const QString
                         Shadow(QPointF(1.2, -1.8), 0, NamedColors::gray()));
 }
 
-QPainterPath OVLineChartRenderer::createRoundedPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
-{
-    QPainterPath path;
-    path.addRoundedRect(calloutRect(x, y, stringWidth, stringHeight), calloutRadius, calloutRadius);
-    return path;
-}
-
-QPainterPath OVLineChartRenderer::createTrianglePathForPoint(qreal x, qreal y, qreal stringWidth, qreal)
-{
-    return polygonPath(pointerTriangle(x, y, stringWidth));
-}
-
 QRectF OVLineChartRenderer::calloutRect(qreal x, qreal y, qreal stringWidth, qreal stringHeight)
 {
     return {x - calloutMargin, y + 1, stringWidth + 2 * calloutMargin, stringHeight};

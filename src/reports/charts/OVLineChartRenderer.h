@@ -50,8 +50,6 @@ public:
     // A label of the normal band, in a dark red-brown with a grey shadow.
     static OVChartLabel attributedStringForNormalityBand(const QString& text, int size);
     // Around a label whose lower-left corner is (x, y): the callout, its pointer below it, and the outline of both.
-    static QPainterPath createRoundedPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight);
-    static QPainterPath createTrianglePathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight);
     static QPainterPath createBezierPathForPoint(qreal x, qreal y, qreal stringWidth, qreal stringHeight);
 
 private:
