@@ -223,7 +223,9 @@ OVMeal* OVAppController::selectedMeal() const
 void OVAppController::applicationDidFinishLaunching()
 {
     OVLaunchSequence::run(*this);
-    QTimer::singleShot(0, m_searchDriver.get(), &OVFoodSearchDriver::prepareSearchableFoods);
+    // At once: a worker reads the search's names while the window paints.
+    if (m_searchDriver)
+        m_searchDriver->prepareSearchableFoods();
 }
 
 // Launch steps, in their order.

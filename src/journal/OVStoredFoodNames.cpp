@@ -1,0 +1,93 @@
+#include "journal/OVStoredFoodNames.h"
+
+#include "model/OVAdditionalFoodDescription.h"
+#include "model/OVFood.h"
+#include "model/OVMainFoodDescription.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/EntityLayout.h"
+#include "platform/store/PreparedStatement.h"
+#include "platform/store/StoreError.h"
+#include "platform/store/StoreFileInspector.h"
+#include "platform/store/StoreSnapshot.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+QString quoted(const QString& identifier)
+{
+    return store::EntityLayout::quoted(identifier);
+}
+
+// A query over the foods a search offers, "Food f" joined as given: those of the databases in the JSON array of
+// its one parameter, without the hidden ones; in the order of the fetch (the primary key) unless given.
+QString offeredFoodsSql(const QString& columns, const QString& joins, const QString& order)
+{
+    return QStringLiteral("SELECT %1 FROM %2 f %3 WHERE f.%4 IN (SELECT value FROM json_each(?)) AND f.%5 >= 0 "
+                          "ORDER BY %6")
+        .arg(columns, quoted(OVFood::entityName), joins, quoted(QStringLiteral("foodDatabase")),
+             quoted(QStringLiteral("referenceCount")), order);
+}
+
+QString foodsWithMainNamesSql()
+{
+    const QString key = quoted(store::EntityDescription::primaryKeyColumn);
+    const QString mainName = quoted(QStringLiteral("mainFoodDescription"));
+    return offeredFoodsSql(
+        QStringLiteral("f.%1, f.%2, m.%3").arg(key, quoted(QStringLiteral("foodCode")), mainName),
+        QStringLiteral("LEFT JOIN %1 m ON m.%2 = f.%3").arg(quoted(OVMainFoodDescription::entityName), key, mainName),
+        QStringLiteral("f.") + key);
+}
+
+// The to-many gives each food's additional names in the order of their primary keys.
+QString additionalNamesSql()
+{
+    const QString key = quoted(store::EntityDescription::primaryKeyColumn);
+    const QString food = quoted(QStringLiteral("food"));
+    return offeredFoodsSql(
+        QStringLiteral("a.%1, a.%2").arg(food, quoted(QStringLiteral("additionalFoodDescription"))),
+        QStringLiteral("JOIN %1 a ON a.%2 = f.%3").arg(quoted(OVAdditionalFoodDescription::entityName), food, key),
+        QStringLiteral("f.%1, a.%1").arg(key));
+}
+
+QString jsonArray(const QList<qint64>& keys)
+{
+    QStringList texts;
+    texts.reserve(keys.size());
+    for (const qint64 key : keys)
+        texts.append(QString::number(key));
+    return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+std::optional<OVStoredFoodNames> OVStoredFoodNames::read(const QString& storePath, const QList<qint64>& databaseKeys,
+                                                         Error* error)
+{
+    try {
+        const store::StoreSnapshot snapshot(storePath);
+        const QString databases = jsonArray(databaseKeys);
+        OVStoredFoodNames names;
+        QHash<qint64, qsizetype> indexOfKey;
+        store::PreparedStatement foods(snapshot.handle(), foodsWithMainNamesSql());
+        foods.bindText(1, databases);
+        while (foods.step()) {
+            const qsizetype index = qsizetype(names.foodKeys.size());
+            names.foodKeys.push_back(foods.int64At(0));
+            names.foodCodes.push_back(foods.int64At(1));
+            names.mainNames.emplace_back(index, foods.textAt(2));
+            indexOfKey.insert(names.foodKeys.back(), index);
+        }
+        store::PreparedStatement additionalNames(snapshot.handle(), additionalNamesSql());
+        additionalNames.bindText(1, databases);
+        while (additionalNames.step())
+            names.additionalNames.emplace_back(indexOfKey.value(additionalNames.int64At(0)), additionalNames.textAt(1));
+        return names;
+    } catch (const SQLite::Exception& exception) {
+        store::StoreError::report(error, store::StoreFileInspector::errorFor(exception, storePath));
+        return std::nullopt;
+    }
+}
