@@ -12,7 +12,6 @@
 
 #include <SQLiteCpp/Exception.h>
 
-#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -71,20 +70,23 @@ std::optional<OVStoredFoodNames> OVStoredFoodNames::read(const QString& storePat
         const store::StoreSnapshot snapshot(storePath);
         const QString databases = jsonArray(databaseKeys);
         OVStoredFoodNames names;
-        QHash<qint64, qsizetype> indexOfKey;
         store::PreparedStatement foods(snapshot.handle(), foodsWithMainNamesSql());
         foods.bindText(1, databases);
         while (foods.step()) {
-            const qsizetype index = qsizetype(names.foodKeys.size());
+            names.mainNames.emplace_back(qsizetype(names.foodKeys.size()), foods.textAt(2));
             names.foodKeys.push_back(foods.int64At(0));
             names.foodCodes.push_back(foods.int64At(1));
-            names.mainNames.emplace_back(index, foods.textAt(2));
-            indexOfKey.insert(names.foodKeys.back(), index);
         }
         store::PreparedStatement additionalNames(snapshot.handle(), additionalNamesSql());
         additionalNames.bindText(1, databases);
-        while (additionalNames.step())
-            names.additionalNames.emplace_back(indexOfKey.value(additionalNames.int64At(0)), additionalNames.textAt(1));
+        // Both come in the order of the foods' keys: the food of a name is at or after the food of the one before.
+        qsizetype foodIndex = 0;
+        while (additionalNames.step()) {
+            const qint64 foodKey = additionalNames.int64At(0);
+            while (names.foodKeys[size_t(foodIndex)] != foodKey)
+                ++foodIndex;
+            names.additionalNames.emplace_back(foodIndex, additionalNames.textAt(1));
+        }
         return names;
     } catch (const SQLite::Exception& exception) {
         store::StoreError::report(error, store::StoreFileInspector::errorFor(exception, storePath));
