@@ -22,10 +22,28 @@ const QString additionalNamesKey = QStringLiteral("additionalFoodDescriptions");
 
 OVSearchableFoods::Name::Name(qsizetype foodIndex, const QString& text)
     : foodIndex(foodIndex)
-    , foldedText(OVFoodSearch::foldedText(text))
     , storedLength(text.size())
-    , asciiText(OVFoodSearch::asciiBytes(this->foldedText))
+{
+    QString folded = OVFoodSearch::foldedText(text);
+    asciiText = OVFoodSearch::asciiBytes(folded);
+    if (asciiText.isNull())
+        foldedText = std::move(folded);
+}
+
+OVSearchableFoods::Name::Name(qsizetype foodIndex, QByteArray asciiText, qsizetype storedLength)
+    : foodIndex(foodIndex)
+    // An empty name is ASCII too.
+    , asciiText(asciiText.isNull() ? QByteArray("") : std::move(asciiText))
+    , storedLength(storedLength)
 {}
+
+OVSearchableFoods::Name OVSearchableFoods::Name::fromUtf8(qsizetype foodIndex, QByteArrayView text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return Name(foodIndex, QString::fromUtf8(text));
+    // Plain ASCII is composed already: its folded form is its lower case, and a byte is a character.
+    return Name(foodIndex, text.toByteArray().toLower(), text.size());
+}
 
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
     : m_foods(std::move(foods))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -26,13 +27,19 @@ public:
     {
         // The name as the food stores it.
         Name(qsizetype foodIndex, const QString& text);
+        // The same in UTF-8, as the store file holds it: plain ASCII is folded without a conversion.
+        static Name fromUtf8(qsizetype foodIndex, QByteArrayView text);
 
-        qsizetype foodIndex; // in foods()
+        qsizetype foodIndex; // in food order
+        // The folded name in bytes when it is plain ASCII, else null: most names are, and bytes are searched faster.
+        QByteArray asciiText;
+        // The folded name when it is not plain ASCII, else null.
         QString foldedText;
         // The length of the name as stored, which the score divides by: folding composes accents and can shorten it.
         qsizetype storedLength;
-        // The same in bytes when it is plain ASCII, else null: most names are, and bytes are searched faster.
-        QByteArray asciiText;
+
+    private:
+        Name(qsizetype foodIndex, QByteArray asciiText, qsizetype storedLength);
     };
 
     // The foods may not contain a null food. Reads no name yet.

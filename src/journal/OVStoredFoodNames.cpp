@@ -5,12 +5,13 @@
 #include "model/OVMainFoodDescription.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/EntityLayout.h"
-#include "platform/store/PreparedStatement.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreFileInspector.h"
 #include "platform/store/StoreSnapshot.h"
 
+#include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QStringList>
 
@@ -52,6 +53,12 @@ QString additionalNamesSql()
         QStringLiteral("f.%1, a.%1").arg(key));
 }
 
+QByteArrayView utf8Text(const SQLite::Column& column)
+{
+    const char* text = column.getText();
+    return {text, column.getBytes()};
+}
+
 QString jsonArray(const QList<qint64>& keys)
 {
     QStringList texts;
@@ -67,25 +74,27 @@ std::optional<OVStoredFoodNames> OVStoredFoodNames::read(const QString& storePat
                                                          Error* error)
 {
     try {
-        const store::StoreSnapshot snapshot(storePath);
-        const QString databases = jsonArray(databaseKeys);
+        store::StoreSnapshot snapshot(storePath);
+        const std::string databases = jsonArray(databaseKeys).toStdString();
         OVStoredFoodNames names;
-        store::PreparedStatement foods(snapshot.handle(), foodsWithMainNamesSql());
-        foods.bindText(1, databases);
-        while (foods.step()) {
-            names.mainNames.emplace_back(qsizetype(names.foodKeys.size()), foods.textAt(2));
-            names.foodKeys.push_back(foods.int64At(0));
-            names.foodCodes.push_back(foods.int64At(1));
+        SQLite::Statement foods(snapshot.database(), foodsWithMainNamesSql().toStdString());
+        foods.bind(1, databases);
+        while (foods.executeStep()) {
+            names.mainNames.push_back(
+                OVSearchableFoods::Name::fromUtf8(qsizetype(names.foodKeys.size()), utf8Text(foods.getColumn(2))));
+            names.foodKeys.push_back(foods.getColumn(0).getInt64());
+            names.foodCodes.push_back(foods.getColumn(1).getInt64());
         }
-        store::PreparedStatement additionalNames(snapshot.handle(), additionalNamesSql());
-        additionalNames.bindText(1, databases);
+        SQLite::Statement additionalNames(snapshot.database(), additionalNamesSql().toStdString());
+        additionalNames.bind(1, databases);
         // Both come in the order of the foods' keys: the food of a name is at or after the food of the one before.
         qsizetype foodIndex = 0;
-        while (additionalNames.step()) {
-            const qint64 foodKey = additionalNames.int64At(0);
+        while (additionalNames.executeStep()) {
+            const qint64 foodKey = additionalNames.getColumn(0).getInt64();
             while (names.foodKeys[size_t(foodIndex)] != foodKey)
                 ++foodIndex;
-            names.additionalNames.emplace_back(foodIndex, additionalNames.textAt(1));
+            names.additionalNames.push_back(
+                OVSearchableFoods::Name::fromUtf8(foodIndex, utf8Text(additionalNames.getColumn(1))));
         }
         return names;
     } catch (const SQLite::Exception& exception) {

@@ -29,11 +29,12 @@ protected:
     {
         QStringList texts;
         for (const OVSearchableFoods::Name& name : names)
-            texts.append(QStringLiteral("%1 %2 %3 %4")
+            texts.append(QStringLiteral("%1 %2 %3")
                              .arg(name.foodIndex)
-                             .arg(name.foldedText)
-                             .arg(name.storedLength)
-                             .arg(name.asciiText.isNull() ? QStringLiteral("-") : QString::fromLatin1(name.asciiText)));
+                             .arg(name.asciiText.isNull()
+                                      ? name.foldedText
+                                      : QStringLiteral("ascii:") + QString::fromLatin1(name.asciiText))
+                             .arg(name.storedLength));
         return texts;
     }
 };
@@ -79,7 +80,7 @@ TEST_F(StoredFoodNamesTest, LackTheContextsUnsavedChanges)
 
     const std::optional<OVStoredFoodNames> stored = read();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(described(stored->mainNames), QStringList{"0 apple juice 11 apple juice"});
+    EXPECT_EQ(described(stored->mainNames), QStringList{"0 ascii:apple juice 11"});
 }
 
 TEST_F(StoredFoodNamesTest, AStoreThatCannotBeReadIsAnError)

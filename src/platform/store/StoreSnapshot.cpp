@@ -28,9 +28,4 @@ StoreSnapshot::~StoreSnapshot()
     }
 }
 
-sqlite3* StoreSnapshot::handle() const
-{
-    return m_database->getHandle();
-}
-
 } // namespace store

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-struct sqlite3;
-
 namespace SQLite {
 class Database;
 }
@@ -24,8 +22,7 @@ public:
     StoreSnapshot(const StoreSnapshot&) = delete;
     StoreSnapshot& operator=(const StoreSnapshot&) = delete;
 
-    // For statements of its own (PreparedStatement).
-    sqlite3* handle() const;
+    SQLite::Database& database() { return *m_database; }
 
 private:
     std::unique_ptr<SQLite::Database> m_database;
