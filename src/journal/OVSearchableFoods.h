@@ -67,7 +67,7 @@ public:
     QList<OVFood*> hitFoods(const std::vector<qsizetype>& foodIndexes);
 
 private:
-    // Reads the names of the foods from the first one not read yet to `end` (an index in foods()).
+    // Reads the names of the foods from the first one not read yet to `end` (a food index).
     void readMainNames(qsizetype end);
     void readAdditionalNames(qsizetype end);
     // The foods from `begin` to `end`, their relationship loaded for all of them at once.
