@@ -1,7 +1,8 @@
 // The text search in the window, from a keystroke in the search field to the settled food list repainted: the
 // first keystroke after the launch against a later one, on the shipped store and on one with four times its foods.
-// The first keystroke comes at the journal's first paint, before the search's foods are prepared, or after a pause
-// as long as a person takes to begin typing, in which the window prepares them. The argument is the number of
+// The first keystroke comes in the turn of the event loop of the journal's first paint, while a worker may still be
+// reading the search's names (which it begins as the window is made), or after a pause as long as a person takes to
+// begin typing, by which the window has them ready. The argument is the number of
 // foods in the store.
 #include "ApplicationFolder.h"
 #include "BenchmarkMain.h"

@@ -79,7 +79,7 @@ std::string_view bytesOf(const QByteArray& bytes)
 std::shared_ptr<OVFoodSearch> OVFoodSearch::foodSearchWithFoods(std::shared_ptr<OVSearchableFoods> foods,
                                                                 const QString& query)
 {
-    Log::debug(lcJournal, QStringLiteral("foods: %1").arg(foods->foods().size()));
+    Log::debug(lcJournal, QStringLiteral("foods: %1").arg(foods->foodCount()));
     return std::make_shared<OVFoodSearch>(std::move(foods), query);
 }
 
@@ -117,19 +117,28 @@ bool OVFoodSearch::moreMatchesAvailable() const
 QList<OVFood*> OVFoodSearch::collectMatches(Phase& phase, const std::vector<OVSearchableFoods::Name>& names,
                                             float relevanceFactor, qsizetype count)
 {
-    QList<OVFood*> matches;
+    std::vector<qsizetype> foodIndexes;
+    std::vector<float> scores;
     const qsizetype nameCount = qsizetype(names.size());
-    while (phase.nextIndex < nameCount && matches.size() < count) {
+    while (phase.nextIndex < nameCount && qsizetype(foodIndexes.size()) < count) {
         const OVSearchableFoods::Name& name = names[phase.nextIndex++];
         const float score = scoreForName(name);
         if (score > 0 && m_foods->markHit(name.foodIndex)) {
-            OVFood* food = m_foods->foods().at(name.foodIndex);
-            food->setRelevance(score * relevanceFactor);
-            matches.append(food);
+            foodIndexes.push_back(name.foodIndex);
+            scores.push_back(score);
         }
     }
     if (phase.nextIndex == nameCount)
         phase.done = true;
+    const QList<OVFood*> foods = m_foods->hitFoods(foodIndexes);
+    QList<OVFood*> matches;
+    matches.reserve(foods.size());
+    for (qsizetype match = 0; match < foods.size(); ++match) {
+        if (OVFood* food = foods.at(match)) {
+            food->setRelevance(scores[size_t(match)] * relevanceFactor);
+            matches.append(food);
+        }
+    }
     return matches;
 }
 

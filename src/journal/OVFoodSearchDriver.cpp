@@ -2,14 +2,17 @@
 
 #include "journal/OVFoodSearch.h"
 #include "journal/OVSearchableFoods.h"
+#include "journal/OVStoredFoodNamesReader.h"
 #include "model/OVAdditionalFoodDescription.h"
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
 #include "model/OVMainFoodDescription.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/store/ObjectContext.h"
 #include "platform/store/Predicate.h"
+#include "platform/store/StoreCoordinator.h"
 
 #include <QTimer>
 
@@ -47,8 +50,13 @@ QList<OVFood*> OVFoodSearchDriver::foodsOfDatabases(store::ObjectContext* contex
     Error error;
     std::optional<QList<OVFood*>> foods = OVFoodSearch::findFoodsWithPredicate(predicate, context, &error);
     if (!foods)
-        Log::warning(lcJournal, QStringLiteral("The foods to search could not be read: %1").arg(error.description()));
+        logUnreadableFoods(error);
     return foods.value_or(QList<OVFood*>());
+}
+
+void OVFoodSearchDriver::logUnreadableFoods(const Error& error)
+{
+    Log::warning(lcJournal, QStringLiteral("The foods to search could not be read: %1").arg(error.description()));
 }
 
 OVFoodSearchDriver::ChangeCounts OVFoodSearchDriver::changeCounts() const
@@ -60,6 +68,8 @@ OVFoodSearchDriver::ChangeCounts OVFoodSearchDriver::changeCounts() const
 
 std::shared_ptr<OVSearchableFoods> OVFoodSearchDriver::searchableFoods()
 {
+    if (m_reader)
+        takeStoredNames();
     const QList<OVFoodDatabase*> databases = OVFoodDatabase::getAvailableDatabasesInContext(m_context);
     const ChangeCounts counts = changeCounts();
     const bool namesKept = m_searchableFoods && counts.names == m_changeCountsOfSearchableFoods.names &&
@@ -68,7 +78,7 @@ std::shared_ptr<OVSearchableFoods> OVFoodSearchDriver::searchableFoods()
         return m_searchableFoods;
     // A food taking another name record changes the names' counts too, so with the same foods the names hold.
     QList<OVFood*> foods = foodsOfDatabases(m_context, databases);
-    if (!namesKept || foods != m_searchableFoods->foods())
+    if (!namesKept || !m_searchableFoods->holdsFoods(foods))
         m_searchableFoods = std::make_shared<OVSearchableFoods>(std::move(foods));
     m_changeCountsOfSearchableFoods = counts;
     m_databasesOfSearchableFoods = databases;
@@ -80,10 +90,61 @@ void OVFoodSearchDriver::prepareSearchableFoods()
     if (m_preparing)
         return;
     m_preparing = true;
+    if (!m_searchableFoods && startReadingStoredNames())
+        return;
     QTimer::singleShot(0, this, [this] {
         searchableFoods();
         prepareAtNextTurn();
     });
+}
+
+bool OVFoodSearchDriver::startReadingStoredNames()
+{
+    const QString storePath = m_context->coordinator().storePath();
+    if (storePath.isEmpty() || hasUnsavedFoodChanges())
+        return false;
+    m_databasesAtReading = OVFoodDatabase::getAvailableDatabasesInContext(m_context);
+    QList<qint64> databaseKeys;
+    for (const OVFoodDatabase* database : std::as_const(m_databasesAtReading))
+        databaseKeys.append(database->objectID().primaryKey());
+    m_changeCountsAtReading = changeCounts();
+    m_reader = new OVStoredFoodNamesReader(storePath, databaseKeys, this);
+    connect(m_reader, &OVStoredFoodNamesReader::finished, this, &OVFoodSearchDriver::takeStoredNames);
+    return true;
+}
+
+bool OVFoodSearchDriver::hasUnsavedFoodChanges() const
+{
+    const QStringList searchedEntities = {OVFood::entityName, OVMainFoodDescription::entityName,
+                                          OVAdditionalFoodDescription::entityName, OVFoodDatabase::entityName};
+    for (const QList<store::ManagedObject*>& records :
+         {m_context->insertedObjects(), m_context->updatedObjects(), m_context->deletedObjects()}) {
+        for (const store::ManagedObject* record : records) {
+            if (searchedEntities.contains(record->objectID().entityName()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The names are taken as of the counts when the worker started: whatever changed since then is read from the
+// context, at the next search or turn of the preparation, as after any change.
+void OVFoodSearchDriver::takeStoredNames()
+{
+    m_reader->disconnect(this);
+    Error error;
+    std::optional<OVStoredFoodNames> names = m_reader->takeNames(&error);
+    // Called by its own signal too.
+    m_reader->deleteLater();
+    m_reader = nullptr;
+    if (names) {
+        m_searchableFoods = std::make_shared<OVSearchableFoods>(m_context, std::move(*names));
+        m_changeCountsOfSearchableFoods = m_changeCountsAtReading;
+        m_databasesOfSearchableFoods = m_databasesAtReading;
+    } else {
+        logUnreadableFoods(error);
+    }
+    prepareAtNextTurn();
 }
 
 // Each turn takes the searchable foods as they are now, read again when the foods have changed since the turn

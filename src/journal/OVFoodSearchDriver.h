@@ -15,6 +15,8 @@ class OVFood;
 class OVFoodDatabase;
 class OVFoodSearch;
 class OVSearchableFoods;
+class OVStoredFoodNamesReader;
+class Error;
 
 // Runs the text search of the search field over the foods of a context and keeps its results, the found foods,
 // ordered by use count (most used first), then by relevance. A new query runs its first batch of matches at once;
@@ -56,10 +58,14 @@ public:
     // The relevance column's title; empty for the text search's own.
     QString relevanceTitle() const { return m_relevanceTitle; }
 
-    // Reads the foods, then their names, ahead of the first search, at later turns of the event loop: the foods at
-    // the first one, then the names of preparationStep foods at each. A search in the meantime reads at once what
-    // it needs of the rest and finds the same foods as after the preparation; a change of the foods in the meantime
-    // makes the preparation start again on the foods as they are then.
+    // Makes the foods and their names ready ahead of the first search without blocking the thread. While the
+    // context has no unsaved change of foods, names or databases, a worker reads the names from the store file
+    // with a connection of its own, and a found food's record is made only when a search finds it; a search in
+    // the meantime waits for the worker, which started first. Otherwise, or when the store cannot be read that
+    // way, the foods and names are read at later turns of the event loop: the foods at the first one, then the
+    // names of preparationStep foods at each; a search in the meantime reads at once what it needs of the rest.
+    // Either way a search finds what it finds after the preparation: a change of the foods in the meantime makes
+    // the preparation go on with the foods as they are then.
     void prepareSearchableFoods();
     bool isPreparingSearchableFoods() const { return m_preparing; }
 
@@ -93,7 +99,13 @@ private:
     // The foods allFoods() gives now, read again only when they may have changed.
     std::shared_ptr<OVSearchableFoods> searchableFoods();
     void prepareAtNextTurn();
+    // False when the stored names would lack a change of the context.
+    bool startReadingStoredNames();
+    bool hasUnsavedFoodChanges() const;
+    // Waits for the worker when it is still reading.
+    void takeStoredNames();
     ChangeCounts changeCounts() const;
+    static void logUnreadableFoods(const Error& error);
     static QList<OVFood*> foodsOfDatabases(store::ObjectContext* context, const QList<OVFoodDatabase*>& databases);
     void runBatch(const std::shared_ptr<OVFoodSearch>& search, BatchResults results);
     void mergeIntoFoundFoods(const QList<OVFood*>& batch);
@@ -103,6 +115,9 @@ private:
     std::shared_ptr<OVSearchableFoods> m_searchableFoods;
     ChangeCounts m_changeCountsOfSearchableFoods;
     QList<OVFoodDatabase*> m_databasesOfSearchableFoods; // the available ones then
+    OVStoredFoodNamesReader* m_reader = nullptr;         // a child, while it reads
+    ChangeCounts m_changeCountsAtReading;
+    QList<OVFoodDatabase*> m_databasesAtReading;
     std::shared_ptr<OVFoodSearch> m_currentSearch;
     QList<OVFood*> m_foundFoods;
     std::vector<RankedFood> m_rankedFoods; // foundFoods() with their keys, in the same order

@@ -1,10 +1,15 @@
 #include "journal/OVSearchableFoods.h"
 
 #include "journal/OVFoodSearch.h"
+#include "journal/OVStoredFoodNames.h"
 #include "model/OVAdditionalFoodDescription.h"
 #include "model/OVFood.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/store/ObjectContext.h"
+#include "platform/store/Predicate.h"
+#include "platform/store/StoreCoordinator.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -17,10 +22,28 @@ const QString additionalNamesKey = QStringLiteral("additionalFoodDescriptions");
 
 OVSearchableFoods::Name::Name(qsizetype foodIndex, const QString& text)
     : foodIndex(foodIndex)
-    , foldedText(OVFoodSearch::foldedText(text))
     , storedLength(text.size())
-    , asciiText(OVFoodSearch::asciiBytes(this->foldedText))
+{
+    QString folded = OVFoodSearch::foldedText(text);
+    asciiText = OVFoodSearch::asciiBytes(folded);
+    if (asciiText.isNull())
+        foldedText = std::move(folded);
+}
+
+OVSearchableFoods::Name::Name(qsizetype foodIndex, QByteArray asciiText, qsizetype storedLength)
+    : foodIndex(foodIndex)
+    // An empty name is ASCII too.
+    , asciiText(asciiText.isNull() ? QByteArray("") : std::move(asciiText))
+    , storedLength(storedLength)
 {}
+
+OVSearchableFoods::Name OVSearchableFoods::Name::fromUtf8(qsizetype foodIndex, QByteArrayView text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return Name(foodIndex, QString::fromUtf8(text));
+    // Plain ASCII is composed already: its folded form is its lower case, and a byte is a character.
+    return Name(foodIndex, text.toByteArray().toLower(), text.size());
+}
 
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
     : m_foods(std::move(foods))
@@ -28,6 +51,32 @@ OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
 {
     OV_ASSERT(!m_foods.contains(nullptr), QStringLiteral("foods != nil"));
     m_mainNames.reserve(m_foods.size());
+}
+
+OVSearchableFoods::OVSearchableFoods(store::ObjectContext* context, OVStoredFoodNames names)
+    : m_foods(qsizetype(names.foodKeys.size()), nullptr)
+    , m_context(context)
+    , m_foodKeys(std::move(names.foodKeys))
+    , m_foodCodes(std::move(names.foodCodes))
+    , m_mainNames(std::move(names.mainNames))
+    , m_additionalNames(std::move(names.additionalNames))
+    , m_foodsWithAdditionalNames(m_foods.size())
+    , m_hasHit(m_foods.size(), false)
+{}
+
+bool OVSearchableFoods::holdsFoods(const QList<OVFood*>& foods)
+{
+    if (foods.size() != m_foods.size())
+        return false;
+    for (qsizetype index = 0; index < foods.size(); ++index) {
+        const store::ObjectID& id = foods.at(index)->objectID();
+        const bool same = m_foods.at(index) ? m_foods.at(index) == foods.at(index)
+                                            : !id.isTemporary() && id.primaryKey() == m_foodKeys[size_t(index)];
+        if (!same)
+            return false;
+    }
+    m_foods = foods;
+    return true;
 }
 
 const std::vector<OVSearchableFoods::Name>& OVSearchableFoods::mainNames()
@@ -86,13 +135,14 @@ void OVSearchableFoods::beginSearch()
     // Only a search sets hits, so after the first one only the foods it found can have one.
     if (!m_searchedBefore) {
         for (OVFood* food : std::as_const(m_foods)) {
-            if (food->searchHit())
+            if (food && food->searchHit())
                 food->setSearchHit(false);
         }
         m_searchedBefore = true;
     }
     for (const qsizetype index : m_hitFoods) {
-        m_foods.at(index)->setSearchHit(false);
+        if (OVFood* food = m_foods.at(index))
+            food->setSearchHit(false);
         m_hasHit[index] = false;
     }
     m_hitFoods.clear();
@@ -104,6 +154,57 @@ bool OVSearchableFoods::markHit(qsizetype foodIndex)
         return false;
     m_hasHit[foodIndex] = true;
     m_hitFoods.push_back(foodIndex);
-    m_foods.at(foodIndex)->setSearchHit(true);
     return true;
+}
+
+QList<OVFood*> OVSearchableFoods::hitFoods(const std::vector<qsizetype>& foodIndexes)
+{
+    loadRecords(foodIndexes);
+    QList<OVFood*> foods;
+    foods.reserve(qsizetype(foodIndexes.size()));
+    for (const qsizetype index : foodIndexes) {
+        OVFood* food = m_foods.at(index);
+        if (food)
+            food->setSearchHit(true);
+        foods.append(food);
+    }
+    return foods;
+}
+
+// The foods are fetched by their codes, which the food code index finds, and told apart by their primary keys.
+void OVSearchableFoods::loadRecords(const std::vector<qsizetype>& foodIndexes)
+{
+    QVariantList codes;
+    for (const qsizetype index : foodIndexes) {
+        if (!m_foods.at(index))
+            codes.append(m_foodCodes[size_t(index)]);
+    }
+    if (codes.isEmpty())
+        return;
+    store::FetchRequest request(OVFood::entityName);
+    request.predicate = store::Predicate::format(QStringLiteral("foodCode IN %@"), {QVariant(codes)});
+    QHash<qint64, OVFood*> fetched;
+    for (store::ManagedObject* record : m_context->execute(request).value_or(QList<store::ManagedObject*>())) {
+        if (!record->objectID().isTemporary())
+            fetched.insert(record->objectID().primaryKey(), static_cast<OVFood*>(record));
+    }
+    QList<OVFood*> loaded;
+    for (const qsizetype index : foodIndexes) {
+        if (m_foods.at(index))
+            continue;
+        const qint64 key = m_foodKeys[size_t(index)];
+        OVFood* food = fetched.contains(key) ? fetched.value(key) : storedFood(key);
+        m_foods[index] = food;
+        if (food)
+            loaded.append(food);
+    }
+    // The found foods are listed by their names.
+    if (!loaded.isEmpty())
+        m_context->prefetchRelationship(loaded, mainNameKey);
+}
+
+OVFood* OVSearchableFoods::storedFood(qint64 primaryKey) const
+{
+    return static_cast<OVFood*>(m_context->existingObject(
+        store::ObjectID::permanent(OVFood::entityName, primaryKey, m_context->coordinator().storeUUID())));
 }

@@ -3,14 +3,18 @@
 #include "journal/OVFoodSearchDriver.h"
 #include "model/OVFood.h"
 #include "model/OVFoodDatabase.h"
+#include "platform/store/ObjectContext.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +40,20 @@ protected:
         for (int turn = 0; turn < 100 && driver.moreSearchResultsAvailable(); ++turn)
             QCoreApplication::processEvents();
         return !driver.moreSearchResultsAvailable();
+    }
+
+    // Runs the event loop until the driver has prepared its foods; false when that takes more than seconds.
+    static bool finishPreparation(const OVFoodSearchDriver& driver)
+    {
+        return QTest::qWaitFor([&] { return !driver.isPreparingSearchableFoods(); }, 10000);
+    }
+
+    // The whole search: the found foods' main names.
+    static QStringList search(OVFoodSearchDriver& driver, const QString& query)
+    {
+        driver.searchFoods(query);
+        EXPECT_TRUE(finishSearch(driver));
+        return mainNames(driver.foundFoods());
     }
 
     // `count` foods named "Soup 1", "Soup 2", ... in the US database.
@@ -307,19 +325,14 @@ public:
         line->setObject("food", m_own);
     }
 
-    static QStringList search(OVFoodSearchDriver& driver, const QString& query)
-    {
-        driver.searchFoods(query);
-        EXPECT_TRUE(finishSearch(driver));
-        return mainNames(driver.foundFoods());
-    }
-
     OVFood* m_first = nullptr;
     OVFood* m_own = nullptr;
 };
 
 TEST_P(SearchDuringPreparationTest, FindsWhatASearchAfterItFinds)
 {
+    // A worker would not see an unsaved food: the driver prepares in the context.
+    addFood(m_ownFoods, "Unsaved soup");
     m_driver->prepareSearchableFoods();
     // The foods at the first turn, the names of the first foods at the second.
     QCoreApplication::processEvents();
@@ -332,9 +345,7 @@ TEST_P(SearchDuringPreparationTest, FindsWhatASearchAfterItFinds)
     OVFoodSearchDriver reference(m_context);
     EXPECT_EQ(found, search(reference, GetParam().query));
     EXPECT_FALSE(found.isEmpty());
-    for (int turn = 0; turn < 20 && m_driver->isPreparingSearchableFoods(); ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(m_driver->isPreparingSearchableFoods());
+    EXPECT_TRUE(finishPreparation(*m_driver));
     EXPECT_EQ(search(*m_driver, GetParam().query), found);
 }
 
@@ -350,6 +361,151 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchDuringPreparationCase{
                         "DatabaseTurnedOff", [](SearchDuringPreparationTest& test) { test.turnOffUsFoods(); }, "soup"}),
     [](const testing::TestParamInfo<SearchDuringPreparationCase>& info) { return std::string(info.param.name); });
+
+// The names a worker reads from the store file lack the context's unsaved changes. A search finds the same foods
+// with the same relevance as one that reads everything from the context, whether the change comes before the
+// preparation, while the worker reads or after it has read.
+enum class ChangeTime
+{
+    BeforePreparation,
+    WhileReading,
+    AfterReading
+};
+
+void PrintTo(ChangeTime time, std::ostream* out)
+{
+    static const char* const names[] = {"BeforePreparation", "WhileReading", "AfterReading"};
+    *out << names[int(time)];
+}
+
+class StoredNamesSearchTest;
+
+struct UnsavedChangeCase
+{
+    const char* name;
+    std::function<void(StoredNamesSearchTest&)> change;
+};
+
+void PrintTo(const UnsavedChangeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StoredNamesSearchTest : public FoodSearchDriverTest,
+                              public testing::WithParamInterface<std::tuple<UnsavedChangeCase, ChangeTime>>
+{
+public:
+    void SetUp() override
+    {
+        FoodSearchDriverTest::SetUp();
+        addFood(m_usFoods, "Apple juice");
+        addFood(m_usFoods, "Banana", {"plantain"});
+        addFood(m_usFoods, "Green apple", {"granny smith", "apple, green"}, 1);
+        addFood(m_ownFoods, "My apple pie", {}, 3);
+        addFood(m_usFoods, "Apple sauce", {}, -1);
+        addFood(m_swissFoods, "Apfel", {"apple"});
+        save();
+        // As after a launch, no food has a record before a search makes it.
+        m_context->reset();
+        m_ownFoods = database(0);
+        m_usFoods = database(1);
+        m_swissFoods = database(3);
+    }
+
+    OVFood* food(const QString& mainName) const
+    {
+        for (OVFood* food : OVFoodSearchDriver::allFoods(m_context)) {
+            if (food->mainDescription() == mainName)
+                return food;
+        }
+        ADD_FAILURE() << "no food " << mainName.toStdString();
+        return nullptr;
+    }
+    OVFood* addOwnFood(const QString& name) { return addFood(m_ownFoods, name); }
+    void addAdditionalName(OVFood* food, const QString& name)
+    {
+        store::ManagedObject* line = m_context->insertObject("AdditionalFoodDescription");
+        line->setValue("additionalFoodDescription", name);
+        line->setObject("food", food);
+    }
+    store::ObjectContext* context() const { return m_context; }
+    OVFoodDatabase* swissFoods() const { return m_swissFoods; }
+
+    // The found foods' main names and relevance, in their order.
+    static QStringList searchWithRelevance(OVFoodSearchDriver& driver)
+    {
+        QStringList found;
+        for (const QString& name : search(driver, "apple")) {
+            const OVFood* food = driver.foundFoods().at(found.size());
+            found.append(QStringLiteral("%1 %2").arg(name).arg(driver.relevanceOf(food)));
+        }
+        return found;
+    }
+
+private:
+    OVFoodDatabase* database(qint64 identifier) const
+    {
+        const QList<store::ManagedObject*> databases = m_context->execute(store::FetchRequest("FoodDatabase")).value();
+        for (store::ManagedObject* record : databases) {
+            if (record->value("identifier").toLongLong() == identifier)
+                return static_cast<OVFoodDatabase*>(record);
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(StoredNamesSearchTest, FindsWhatASearchInTheContextFinds)
+{
+    const auto& [change, time] = GetParam();
+    if (time == ChangeTime::BeforePreparation && change.change)
+        change.change(*this);
+    m_driver->prepareSearchableFoods();
+    if (time == ChangeTime::WhileReading && change.change)
+        change.change(*this);
+    if (time == ChangeTime::AfterReading) {
+        ASSERT_TRUE(finishPreparation(*m_driver));
+        if (change.change)
+            change.change(*this);
+    }
+
+    const QStringList found = searchWithRelevance(*m_driver);
+    OVFoodSearchDriver reference(m_context);
+    EXPECT_EQ(found, searchWithRelevance(reference));
+    EXPECT_FALSE(found.isEmpty());
+    ASSERT_TRUE(finishPreparation(*m_driver));
+    EXPECT_EQ(searchWithRelevance(*m_driver), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StoredNamesSearchTest,
+    testing::Combine(
+        testing::Values(
+            UnsavedChangeCase{"None", nullptr},
+            UnsavedChangeCase{"Renamed",
+                              [](StoredNamesSearchTest& test) {
+                                  test.food("Banana")->setMainDescription("Apple banana");
+                                  test.food("Apple juice")->setMainDescription("Orange juice");
+                              }},
+            UnsavedChangeCase{"NewOwnFood", [](StoredNamesSearchTest& test) { test.addOwnFood("Apple crumble"); }},
+            UnsavedChangeCase{
+                "Used", [](StoredNamesSearchTest& test) { test.food("Apple juice")->setValue("referenceCount", 5); }},
+            UnsavedChangeCase{
+                "Hidden",
+                [](StoredNamesSearchTest& test) { test.food("Green apple")->setValue("referenceCount", -1); }},
+            UnsavedChangeCase{
+                "AdditionalNameAdded",
+                [](StoredNamesSearchTest& test) { test.addAdditionalName(test.food("Banana"), "apple flavoured"); }},
+            UnsavedChangeCase{
+                "Deleted",
+                [](StoredNamesSearchTest& test) { OVFood::deleteFood(test.food("Apple juice"), test.context()); }},
+            UnsavedChangeCase{"DatabaseTurnedOn",
+                              [](StoredNamesSearchTest& test) { test.swissFoods()->setActive(true); }}),
+        testing::Values(ChangeTime::BeforePreparation, ChangeTime::WhileReading, ChangeTime::AfterReading)),
+    [](const testing::TestParamInfo<std::tuple<UnsavedChangeCase, ChangeTime>>& info) {
+        std::ostringstream time;
+        PrintTo(std::get<1>(info.param), &time);
+        return std::string(std::get<0>(info.param).name) + time.str();
+    });
 
 TEST_F(FoodSearchDriverTest, NutrientResultsAreMeasuredByTheirOrderingValueUntilTheNextTextSearch)
 {

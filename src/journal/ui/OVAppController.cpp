@@ -223,7 +223,6 @@ OVMeal* OVAppController::selectedMeal() const
 void OVAppController::applicationDidFinishLaunching()
 {
     OVLaunchSequence::run(*this);
-    QTimer::singleShot(0, m_searchDriver.get(), &OVFoodSearchDriver::prepareSearchableFoods);
 }
 
 // Launch steps, in their order.
@@ -249,6 +248,8 @@ void OVAppController::loadMainWindow()
     m_journal = std::make_unique<OVJournalController>(
         managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
     m_searchDriver = std::make_unique<OVFoodSearchDriver>(managedObjectContext());
+    // A worker reads the search's names while the window is built and painted.
+    m_searchDriver->prepareSearchableFoods();
     m_foodsModel = std::make_unique<OVFoodsTableModel>(*m_searchDriver);
     m_activities = std::make_unique<OVActivitiesController>(
         managedObjectContext(), [this] { return selectedDay(); }, [this] { return currentUser(); });
