@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMultiHash>
 
 namespace {
 
@@ -14,17 +15,43 @@ QString parentFolderName(const QString& path)
     return QFileInfo(path).dir().dirName();
 }
 
-// The names are compared here, not given to the iterator as a filter: the iterator would compile a regular
-// expression for it, which takes longer than walking the few resource folders.
-QStringList matchesBelow(const QString& root, const QString& fileName)
+const QString compiledInRoot = QStringLiteral(":/");
+
+// Hands every file and folder below the root to found(name, path). Folders too: a bundle of files (a print
+// template) is one resource. The names are compared by the caller, not given to the iterator as a filter: the
+// iterator would compile a regular expression for it, which takes longer than walking the few resource folders.
+template <typename Found> void walk(const QString& root, Found found)
 {
-    QStringList matches;
-    // Folders too: a bundle of files (a print template) is one resource.
     QDirIterator files(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (files.fileName() == fileName)
-            matches.append(path);
+        found(files.fileName(), path);
+    }
+}
+
+// The compiled-in resources (ours and Qt's own, several hundred) cannot change while the program runs: they are
+// walked once, at the first look-up. The folders on disk are walked at each look-up, so that a file put there is
+// found.
+const QMultiHash<QString, QString>& compiledInByName()
+{
+    static const QMultiHash<QString, QString> entries = [] {
+        QMultiHash<QString, QString> byName;
+        walk(compiledInRoot, [&byName](const QString& name, const QString& path) { byName.insert(name, path); });
+        return byName;
+    }();
+    return entries;
+}
+
+QStringList matchesBelow(const QString& root, const QString& fileName)
+{
+    QStringList matches;
+    if (root == compiledInRoot) {
+        matches = compiledInByName().values(fileName);
+    } else {
+        walk(root, [&](const QString& name, const QString& path) {
+            if (name == fileName)
+                matches.append(path);
+        });
     }
     matches.sort();
     return matches;
@@ -62,7 +89,7 @@ QString Resources::folder()
 QStringList Resources::roots()
 {
     const QString onDisk = folder();
-    QStringList roots{QStringLiteral(":/"), onDisk};
+    QStringList roots{compiledInRoot, onDisk};
     // Run from the build tree: what the build makes (the shipped store) lies in the build tree, not the sources.
     if (onDisk == QLatin1String(ORVELLA_SOURCE_RESOURCES))
         roots.append(QStringLiteral(ORVELLA_BUILT_RESOURCES));
