@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QMultiHash>
+#include <QMutex>
+
+#include <optional>
 
 namespace {
 
@@ -57,20 +61,46 @@ QStringList matchesBelow(const QString& root, const QString& fileName)
     return matches;
 }
 
+// What earlier look-ups found, by the roots searched, the file name and the localisation: a found file is taken
+// again while it exists, without a walk of the folders on disk. A look-up that found nothing walks them again
+// each time, so that a file put there later is found. Resources are looked up from several threads.
+QMutex foundLock;
+QHash<QString, QString> foundPaths;
+
+std::optional<QString> foundBefore(const QString& key)
+{
+    const QMutexLocker locker(&foundLock);
+    const auto found = foundPaths.constFind(key);
+    if (found == foundPaths.cend() || !QFileInfo::exists(*found))
+        return std::nullopt;
+    return *found;
+}
+
+QString remember(const QString& key, const QString& path)
+{
+    const QMutexLocker locker(&foundLock);
+    foundPaths.insert(key, path);
+    return path;
+}
+
 } // namespace
 
 QString Resources::pathForResource(const QString& name, const QString& type, const QString& localization)
 {
     const QString fileName = type.isEmpty() ? name : name + u'.' + type;
+    const QStringList searched = roots();
+    const QString key = searched.join(u'\n') + u'\n' + fileName + u'\n' + localization;
+    if (const std::optional<QString> found = foundBefore(key))
+        return *found;
     const QString wantedFolder = localization.isEmpty() ? developmentLocalization : localization;
-    for (const QString& root : roots()) {
+    for (const QString& root : searched) {
         const QStringList matches = matchesBelow(root, fileName);
         for (const QString& match : matches) {
             if (parentFolderName(match) == wantedFolder)
-                return match;
+                return remember(key, match);
         }
         if (localization.isEmpty() && !matches.isEmpty())
-            return matches.first();
+            return remember(key, matches.first());
     }
     return {};
 }
