@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,8 @@ namespace store {
 // The one SQLite file behind every context of the application. The coordinator opens (or creates) the store,
 // checks that it is a store of this application and of a model version it knows, upgrades a store of an older
 // version, and hands out connections: every context opens its own connection to the same file. The model and
-// the coordinator must outlive every context made on it. After addStore() the coordinator does not change, so
-// contexts on other threads may use it freely.
+// the coordinator must outlive every context made on it. After addStore() the coordinator does not change but for
+// the hand-over of the opening's connection, which is locked, so contexts on other threads may use it freely.
 class StoreCoordinator
 {
 public:
@@ -67,6 +68,10 @@ private:
     bool migrate(const QString& path, const StoreMetadata& metadata, Error* error);
     const ObjectModel* olderModel(int version) const;
     static std::unique_ptr<SQLite::Database> openWritable(const QString& path, bool create);
+    static void useNormalSynchronous(SQLite::Database& database);
+    // Opening a connection reads the store's whole schema: the one that opened the store is handed to the first
+    // newConnection() instead of being closed.
+    void keepForFirstContext(std::unique_ptr<SQLite::Database> database);
 
     const ObjectModel& m_model;
     std::vector<std::unique_ptr<ObjectModel>> m_olderModels;
@@ -75,6 +80,8 @@ private:
     StoreOptions m_options;
     StoreMetadata m_metadata;
     mutable StoreDamageReport m_damageReport;
+    mutable std::mutex m_openedLock;
+    mutable std::unique_ptr<SQLite::Database> m_opened;
 };
 
 } // namespace store
