@@ -19,7 +19,10 @@ QString parentFolderName(const QString& path)
     return QFileInfo(path).dir().dirName();
 }
 
-const QString compiledInRoot = QStringLiteral(":/");
+QString compiledInRoot()
+{
+    return QStringLiteral(":/");
+}
 
 // Hands every file and folder below the root to found(name, path). Folders too: a bundle of files (a print
 // template) is one resource. The names are compared by the caller, not given to the iterator as a filter: the
@@ -40,7 +43,7 @@ const QMultiHash<QString, QString>& compiledInByName()
 {
     static const QMultiHash<QString, QString> entries = [] {
         QMultiHash<QString, QString> byName;
-        walk(compiledInRoot, [&byName](const QString& name, const QString& path) { byName.insert(name, path); });
+        walk(compiledInRoot(), [&byName](const QString& name, const QString& path) { byName.insert(name, path); });
         return byName;
     }();
     return entries;
@@ -49,7 +52,7 @@ const QMultiHash<QString, QString>& compiledInByName()
 QStringList matchesBelow(const QString& root, const QString& fileName)
 {
     QStringList matches;
-    if (root == compiledInRoot) {
+    if (root == compiledInRoot()) {
         matches = compiledInByName().values(fileName);
     } else {
         walk(root, [&](const QString& name, const QString& path) {
@@ -64,22 +67,34 @@ QStringList matchesBelow(const QString& root, const QString& fileName)
 // What earlier look-ups found, by the roots searched, the file name and the localisation: a found file is taken
 // again while it exists, without a walk of the folders on disk. A look-up that found nothing walks them again
 // each time, so that a file put there later is found. Resources are looked up from several threads.
-QMutex foundLock;
-QHash<QString, QString> foundPaths;
+// Made on first use, not with the program's globals, which may themselves look up a resource.
+struct FoundPaths
+{
+    QMutex lock;
+    QHash<QString, QString> byKey;
+};
+
+FoundPaths& foundPaths()
+{
+    static FoundPaths found;
+    return found;
+}
 
 std::optional<QString> foundBefore(const QString& key)
 {
-    const QMutexLocker locker(&foundLock);
-    const auto found = foundPaths.constFind(key);
-    if (found == foundPaths.cend() || !QFileInfo::exists(*found))
+    FoundPaths& found = foundPaths();
+    const QMutexLocker locker(&found.lock);
+    const auto path = found.byKey.constFind(key);
+    if (path == found.byKey.cend() || !QFileInfo::exists(*path))
         return std::nullopt;
-    return *found;
+    return *path;
 }
 
 QString remember(const QString& key, const QString& path)
 {
-    const QMutexLocker locker(&foundLock);
-    foundPaths.insert(key, path);
+    FoundPaths& found = foundPaths();
+    const QMutexLocker locker(&found.lock);
+    found.byKey.insert(key, path);
     return path;
 }
 
@@ -119,7 +134,7 @@ QString Resources::folder()
 QStringList Resources::roots()
 {
     const QString onDisk = folder();
-    QStringList roots{compiledInRoot, onDisk};
+    QStringList roots{compiledInRoot(), onDisk};
     // Run from the build tree: what the build makes (the shipped store) lies in the build tree, not the sources.
     if (onDisk == QLatin1String(ORVELLA_SOURCE_RESOURCES))
         roots.append(QStringLiteral(ORVELLA_BUILT_RESOURCES));
