@@ -294,8 +294,14 @@ void StoreCoordinator::keepForFirstContext(std::unique_ptr<SQLite::Database> dat
 {
     database->setBusyTimeout(busyTimeoutMilliseconds);
     useNormalSynchronous(*database);
-    const std::lock_guard lock(m_openedLock);
-    m_opened = std::move(database);
+    giveBackConnection(std::move(database));
+}
+
+void StoreCoordinator::giveBackConnection(std::unique_ptr<SQLite::Database> database) const
+{
+    const std::lock_guard lock(m_idleLock);
+    if (!m_idle)
+        m_idle = std::move(database);
 }
 
 void StoreCoordinator::useNormalSynchronous(SQLite::Database& database)
@@ -311,9 +317,9 @@ std::unique_ptr<SQLite::Database> StoreCoordinator::newConnection(Error* error) 
         return nullptr;
     }
     {
-        const std::lock_guard lock(m_openedLock);
-        if (m_opened)
-            return std::move(m_opened);
+        const std::lock_guard lock(m_idleLock);
+        if (m_idle)
+            return std::move(m_idle);
     }
     try {
         if (m_options.readOnly)

@@ -25,7 +25,7 @@ namespace store {
 // checks that it is a store of this application and of a model version it knows, upgrades a store of an older
 // version, and hands out connections: every context opens its own connection to the same file. The model and
 // the coordinator must outlive every context made on it. After addStore() the coordinator does not change but for
-// the hand-over of the opening's connection, which is locked, so contexts on other threads may use it freely.
+// the idle connection it keeps, which is locked, so contexts on other threads may use it freely.
 class StoreCoordinator
 {
 public:
@@ -60,6 +60,9 @@ public:
     // A new connection to the store for one context; read-only when the store is. Null when there is no store or
     // the file cannot be opened.
     std::unique_ptr<SQLite::Database> newConnection(Error* error = nullptr) const;
+    // Opening a connection reads the store's whole schema: a connection of newConnection() that was only read
+    // through, given back with no statement or transaction open, serves the next newConnection() instead.
+    void giveBackConnection(std::unique_ptr<SQLite::Database> database) const;
 
 private:
     bool createStore(const QString& path, Error* error);
@@ -69,8 +72,7 @@ private:
     const ObjectModel* olderModel(int version) const;
     static std::unique_ptr<SQLite::Database> openWritable(const QString& path, bool create);
     static void useNormalSynchronous(SQLite::Database& database);
-    // Opening a connection reads the store's whole schema: the one that opened the store is handed to the first
-    // newConnection() instead of being closed.
+    // The connection that opened the store, set up as newConnection() sets up its own, serves the first context.
     void keepForFirstContext(std::unique_ptr<SQLite::Database> database);
 
     const ObjectModel& m_model;
@@ -80,8 +82,8 @@ private:
     StoreOptions m_options;
     StoreMetadata m_metadata;
     mutable StoreDamageReport m_damageReport;
-    mutable std::mutex m_openedLock;
-    mutable std::unique_ptr<SQLite::Database> m_opened;
+    mutable std::mutex m_idleLock;
+    mutable std::unique_ptr<SQLite::Database> m_idle;
 };
 
 } // namespace store

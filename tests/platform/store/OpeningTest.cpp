@@ -208,6 +208,14 @@ TEST_F(OpeningTest, EveryConnectionOfAReopenedStoreIsSetUpAlike)
         EXPECT_EQ(database->execAndGet("PRAGMA journal_mode").getString(), "wal") << "connection " << connection;
         EXPECT_EQ(database->execAndGet("SELECT count(*) FROM Parent").getInt(), 1) << "connection " << connection;
     }
+    // One given back after it was read through serves the next, a second one given back is closed.
+    std::unique_ptr<SQLite::Database> read = coordinator.newConnection();
+    std::unique_ptr<SQLite::Database> other = coordinator.newConnection();
+    const SQLite::Database* const handle = read.get();
+    coordinator.giveBackConnection(std::move(read));
+    coordinator.giveBackConnection(std::move(other));
+    const std::unique_ptr<SQLite::Database> next = coordinator.newConnection();
+    EXPECT_EQ(next.get(), handle);
 }
 
 TEST_F(OpeningTest, ReadOnlyOpeningReadsButNeverWritesTheFile)
