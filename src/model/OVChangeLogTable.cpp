@@ -56,27 +56,35 @@ std::optional<OVChangeLogTable::Stored> OVChangeLogTable::read() const
     if (!m_context)
         return std::nullopt;
     Error error;
-    const std::unique_ptr<SQLite::Database> database = m_context->coordinator().newConnection(&error);
+    const store::StoreCoordinator& coordinator = m_context->coordinator();
+    std::unique_ptr<SQLite::Database> database = coordinator.newConnection(&error);
     if (!database)
         return std::nullopt;
     try {
-        if (!database->tableExists("ChangeLogEntry") || !database->tableExists("ChangeLogFileStamp"))
-            return std::nullopt;
-        Stored stored;
-        SQLite::Statement changes(*database, "SELECT sequence, form FROM ChangeLogEntry ORDER BY sequence");
-        while (changes.executeStep()) {
-            const SQLite::Column form = changes.getColumn(1);
-            stored.changes.append({quint64(changes.getColumn(0).getInt64()),
-                                   QByteArray(static_cast<const char*>(form.getBlob()), form.getBytes())});
-        }
-        SQLite::Statement stamp(*database, "SELECT size, modified FROM ChangeLogFileStamp WHERE id = 1");
-        if (stamp.executeStep())
-            stored.file = {stamp.getColumn(0).getInt64(), stamp.getColumn(1).getInt64()};
+        std::optional<Stored> stored = readFrom(*database);
+        coordinator.giveBackConnection(std::move(database));
         return stored;
     } catch (const SQLite::Exception& exception) {
         Log::warning(lcModel, QStringLiteral("The change log of the store cannot be read: %1").arg(exception.what()));
         return std::nullopt;
     }
+}
+
+std::optional<OVChangeLogTable::Stored> OVChangeLogTable::readFrom(SQLite::Database& database)
+{
+    if (!database.tableExists("ChangeLogEntry") || !database.tableExists("ChangeLogFileStamp"))
+        return std::nullopt;
+    Stored stored;
+    SQLite::Statement changes(database, "SELECT sequence, form FROM ChangeLogEntry ORDER BY sequence");
+    while (changes.executeStep()) {
+        const SQLite::Column form = changes.getColumn(1);
+        stored.changes.append({quint64(changes.getColumn(0).getInt64()),
+                               QByteArray(static_cast<const char*>(form.getBlob()), form.getBytes())});
+    }
+    SQLite::Statement stamp(database, "SELECT size, modified FROM ChangeLogFileStamp WHERE id = 1");
+    if (stamp.executeStep())
+        stored.file = {stamp.getColumn(0).getInt64(), stamp.getColumn(1).getInt64()};
+    return stored;
 }
 
 void OVChangeLogTable::setWrittenSequences(std::optional<QSet<quint64>> sequences)

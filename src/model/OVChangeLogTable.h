@@ -62,6 +62,9 @@ public:
     void writeInSaveTransaction(SQLite::Database& database) override;
 
 private:
+    // Throws SQLite::Exception.
+    static std::optional<Stored> readFrom(SQLite::Database& database);
+
     // The context may go first.
     QPointer<store::ObjectContext> m_context;
     const ChangeLog& m_log;

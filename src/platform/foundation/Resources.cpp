@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
+#include <QMultiHash>
+#include <QMutex>
+
+#include <optional>
 
 namespace {
 
@@ -14,20 +19,83 @@ QString parentFolderName(const QString& path)
     return QFileInfo(path).dir().dirName();
 }
 
-// The names are compared here, not given to the iterator as a filter: the iterator would compile a regular
-// expression for it, which takes longer than walking the few resource folders.
-QStringList matchesBelow(const QString& root, const QString& fileName)
+QString compiledInRoot()
 {
-    QStringList matches;
-    // Folders too: a bundle of files (a print template) is one resource.
+    return QStringLiteral(":/");
+}
+
+// Hands every file and folder below the root to found(name, path). Folders too: a bundle of files (a print
+// template) is one resource. The names are compared by the caller, not given to the iterator as a filter: the
+// iterator would compile a regular expression for it, which takes longer than walking the few resource folders.
+template <typename Found> void walk(const QString& root, Found found)
+{
     QDirIterator files(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (files.fileName() == fileName)
-            matches.append(path);
+        found(files.fileName(), path);
+    }
+}
+
+// The compiled-in resources (ours and Qt's own, several hundred) cannot change while the program runs: they are
+// walked once, at the first look-up. The folders on disk are walked at each look-up, so that a file put there is
+// found.
+const QMultiHash<QString, QString>& compiledInByName()
+{
+    static const QMultiHash<QString, QString> entries = [] {
+        QMultiHash<QString, QString> byName;
+        walk(compiledInRoot(), [&byName](const QString& name, const QString& path) { byName.insert(name, path); });
+        return byName;
+    }();
+    return entries;
+}
+
+QStringList matchesBelow(const QString& root, const QString& fileName)
+{
+    QStringList matches;
+    if (root == compiledInRoot()) {
+        matches = compiledInByName().values(fileName);
+    } else {
+        walk(root, [&](const QString& name, const QString& path) {
+            if (name == fileName)
+                matches.append(path);
+        });
     }
     matches.sort();
     return matches;
+}
+
+// What earlier look-ups found, by the roots searched, the file name and the localisation: a found file is taken
+// again while it exists, without a walk of the folders on disk. A look-up that found nothing walks them again
+// each time, so that a file put there later is found. Resources are looked up from several threads.
+// Made on first use, not with the program's globals, which may themselves look up a resource.
+struct FoundPaths
+{
+    QMutex lock;
+    QHash<QString, QString> byKey;
+};
+
+FoundPaths& foundPaths()
+{
+    static FoundPaths found;
+    return found;
+}
+
+std::optional<QString> foundBefore(const QString& key)
+{
+    FoundPaths& found = foundPaths();
+    const QMutexLocker locker(&found.lock);
+    const auto path = found.byKey.constFind(key);
+    if (path == found.byKey.cend() || !QFileInfo::exists(*path))
+        return std::nullopt;
+    return *path;
+}
+
+QString remember(const QString& key, const QString& path)
+{
+    FoundPaths& found = foundPaths();
+    const QMutexLocker locker(&found.lock);
+    found.byKey.insert(key, path);
+    return path;
 }
 
 } // namespace
@@ -35,15 +103,19 @@ QStringList matchesBelow(const QString& root, const QString& fileName)
 QString Resources::pathForResource(const QString& name, const QString& type, const QString& localization)
 {
     const QString fileName = type.isEmpty() ? name : name + u'.' + type;
+    const QStringList searched = roots();
+    const QString key = searched.join(u'\n') + u'\n' + fileName + u'\n' + localization;
+    if (const std::optional<QString> found = foundBefore(key))
+        return *found;
     const QString wantedFolder = localization.isEmpty() ? developmentLocalization : localization;
-    for (const QString& root : roots()) {
+    for (const QString& root : searched) {
         const QStringList matches = matchesBelow(root, fileName);
         for (const QString& match : matches) {
             if (parentFolderName(match) == wantedFolder)
-                return match;
+                return remember(key, match);
         }
         if (localization.isEmpty() && !matches.isEmpty())
-            return matches.first();
+            return remember(key, matches.first());
     }
     return {};
 }
@@ -62,7 +134,7 @@ QString Resources::folder()
 QStringList Resources::roots()
 {
     const QString onDisk = folder();
-    QStringList roots{QStringLiteral(":/"), onDisk};
+    QStringList roots{compiledInRoot(), onDisk};
     // Run from the build tree: what the build makes (the shipped store) lies in the build tree, not the sources.
     if (onDisk == QLatin1String(ORVELLA_SOURCE_RESOURCES))
         roots.append(QStringLiteral(ORVELLA_BUILT_RESOURCES));

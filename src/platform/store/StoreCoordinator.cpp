@@ -195,9 +195,10 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
             if (!checkTables(*inspected, path, error))
                 return false;
             inspected.reset();
-            const std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
+            std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
             useWriteAheadLog(*writable);
             gatherMissingStatistics(*writable, PlannerStatistics::Check::Tables);
+            keepForFirstContext(std::move(writable));
         }
     } catch (const SQLite::Exception& exception) {
         StoreError::report(error, StoreFileInspector::errorFor(exception, path));
@@ -289,18 +290,42 @@ std::optional<StoreMetadata> StoreCoordinator::metadataForStore(const QString& p
     return StoreFileInspector::inspect(path, StoreFileInspector::Depth::Quick, error);
 }
 
+void StoreCoordinator::keepForFirstContext(std::unique_ptr<SQLite::Database> database)
+{
+    database->setBusyTimeout(busyTimeoutMilliseconds);
+    useNormalSynchronous(*database);
+    giveBackConnection(std::move(database));
+}
+
+void StoreCoordinator::giveBackConnection(std::unique_ptr<SQLite::Database> database) const
+{
+    const std::lock_guard lock(m_idleLock);
+    if (!m_idle)
+        m_idle = std::move(database);
+}
+
+void StoreCoordinator::useNormalSynchronous(SQLite::Database& database)
+{
+    // In write-ahead-log mode NORMAL cannot damage the store; a crash may lose only the last transactions.
+    database.exec("PRAGMA synchronous = NORMAL");
+}
+
 std::unique_ptr<SQLite::Database> StoreCoordinator::newConnection(Error* error) const
 {
     if (!hasStore()) {
         StoreError::report(error, StoreError::make(StoreError::NoStore, QStringLiteral("No store is open.")));
         return nullptr;
     }
+    {
+        const std::lock_guard lock(m_idleLock);
+        if (m_idle)
+            return std::move(m_idle);
+    }
     try {
         if (m_options.readOnly)
             return StoreFileInspector::openReadOnly(m_path, true);
         std::unique_ptr<SQLite::Database> database = openWritable(m_path, false);
-        // In write-ahead-log mode NORMAL cannot damage the store; a crash may lose only the last transactions.
-        database->exec("PRAGMA synchronous = NORMAL");
+        useNormalSynchronous(*database);
         return database;
     } catch (const SQLite::Exception& exception) {
         StoreError::report(error, StoreFileInspector::errorFor(exception, m_path));

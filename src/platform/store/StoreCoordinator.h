@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,8 +24,8 @@ namespace store {
 // The one SQLite file behind every context of the application. The coordinator opens (or creates) the store,
 // checks that it is a store of this application and of a model version it knows, upgrades a store of an older
 // version, and hands out connections: every context opens its own connection to the same file. The model and
-// the coordinator must outlive every context made on it. After addStore() the coordinator does not change, so
-// contexts on other threads may use it freely.
+// the coordinator must outlive every context made on it. After addStore() the coordinator does not change but for
+// the idle connection it keeps, which is locked, so contexts on other threads may use it freely.
 class StoreCoordinator
 {
 public:
@@ -59,6 +60,9 @@ public:
     // A new connection to the store for one context; read-only when the store is. Null when there is no store or
     // the file cannot be opened.
     std::unique_ptr<SQLite::Database> newConnection(Error* error = nullptr) const;
+    // Opening a connection reads the store's whole schema: a connection of newConnection() that was only read
+    // through, given back with no statement or transaction open, serves the next newConnection() instead.
+    void giveBackConnection(std::unique_ptr<SQLite::Database> database) const;
 
 private:
     bool createStore(const QString& path, Error* error);
@@ -67,6 +71,9 @@ private:
     bool migrate(const QString& path, const StoreMetadata& metadata, Error* error);
     const ObjectModel* olderModel(int version) const;
     static std::unique_ptr<SQLite::Database> openWritable(const QString& path, bool create);
+    static void useNormalSynchronous(SQLite::Database& database);
+    // The connection that opened the store, set up as newConnection() sets up its own, serves the first context.
+    void keepForFirstContext(std::unique_ptr<SQLite::Database> database);
 
     const ObjectModel& m_model;
     std::vector<std::unique_ptr<ObjectModel>> m_olderModels;
@@ -75,6 +82,8 @@ private:
     StoreOptions m_options;
     StoreMetadata m_metadata;
     mutable StoreDamageReport m_damageReport;
+    mutable std::mutex m_idleLock;
+    mutable std::unique_ptr<SQLite::Database> m_idle;
 };
 
 } // namespace store

@@ -21,6 +21,7 @@
 #include "platform/store/UndoManager.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QProgressBar>
 
@@ -241,6 +242,32 @@ TEST_F(AppInspectorTest, TheToggleOpensAndClosesThePanelAndTheNextStartRemembers
     m_controller->toggleInspector();
     EXPECT_FALSE(m_controller->nutrientInspectorController()->panel()->isVisible());
     EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(OVNutrientInspectorController::visibleKey));
+}
+
+// The table is measured only once the panel opens: then every value, goal and fraction fits its column, the
+// names take the rest, and every row is as high as its texts.
+TEST_F(AppInspectorTest, OnceOpenTheTableFitsItsTexts)
+{
+    OVNutrientDescriptionsTableView& table = *m_controller->nutrientInspectorController()->tableScrollView();
+    m_controller->toggleInspector();
+    ASSERT_TRUE(table.isVisible());
+    QCoreApplication::processEvents();
+
+    const QAbstractItemModel& model = *table.model();
+    const QHeaderView& columns = *table.horizontalHeader();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (column == OVNutrientInspectorModel::NameColumn) {
+            EXPECT_EQ(columns.sectionResizeMode(column), QHeaderView::Stretch);
+            continue;
+        }
+        for (int row = 0; row < model.rowCount(); ++row)
+            ASSERT_GE(columns.sectionSize(column), table.sizeHintForIndex(model.index(row, column)).width())
+                << "row " << row << ", column " << column;
+    }
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_GE(table.rowHeight(row),
+                  table.sizeHintForIndex(model.index(row, OVNutrientInspectorModel::NameColumn)).height())
+            << "row " << row;
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -36,6 +39,31 @@ TEST(ResourcesTest, ConfiguredFolderIsTheOnlyFolderOnDisk)
 
     EXPECT_EQ(roots, QStringList({":/", folder}));
     EXPECT_EQ(store, QString());
+}
+
+// Look-ups remember what they found, but never what they did not find nor a file that has gone since.
+TEST(ResourcesTest, AFileAddedOrRemovedOnDiskIsFollowed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("data/en"));
+    const QString path = folder.filePath("data/en/Late.txt");
+    qputenv("ORVELLA_RESOURCES", folder.path().toLocal8Bit());
+
+    const QString beforeItExists = Resources::pathForResource("Late", "txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString once = Resources::pathForResource("Late", "txt");
+    const QString again = Resources::pathForResource("Late", "txt");
+    ASSERT_TRUE(QFile::remove(path));
+    const QString afterItWent = Resources::pathForResource("Late", "txt");
+    qunsetenv("ORVELLA_RESOURCES");
+
+    EXPECT_EQ(beforeItExists, QString());
+    EXPECT_EQ(once, path);
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(afterItWent, QString());
 }
 
 } // namespace

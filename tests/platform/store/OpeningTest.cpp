@@ -2,6 +2,8 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/store/StoreError.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -186,6 +188,35 @@ INSTANTIATE_TEST_SUITE_P(
             character = std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
         return name;
     });
+
+// The connection that opened an existing store serves the first context; it and every later one are set up alike,
+// and none keeps the short busy timeout of the statistics gathered at the opening.
+TEST_F(OpeningTest, EveryConnectionOfAReopenedStoreIsSetUpAlike)
+{
+    openStore();
+    insertParent(QStringLiteral("Ann"), 4);
+    saveOrFail();
+    closeStore();
+    StoreCoordinator coordinator(*m_model, TestModel::olderModels());
+    ASSERT_TRUE(coordinator.addStore(storePath()));
+
+    for (int connection = 0; connection < 3; ++connection) {
+        const std::unique_ptr<SQLite::Database> database = coordinator.newConnection();
+        ASSERT_TRUE(database) << "connection " << connection;
+        EXPECT_EQ(database->execAndGet("PRAGMA synchronous").getInt(), 1) << "NORMAL, connection " << connection;
+        EXPECT_EQ(database->execAndGet("PRAGMA busy_timeout").getInt(), 5000) << "connection " << connection;
+        EXPECT_EQ(database->execAndGet("PRAGMA journal_mode").getString(), "wal") << "connection " << connection;
+        EXPECT_EQ(database->execAndGet("SELECT count(*) FROM Parent").getInt(), 1) << "connection " << connection;
+    }
+    // One given back after it was read through serves the next, a second one given back is closed.
+    std::unique_ptr<SQLite::Database> read = coordinator.newConnection();
+    std::unique_ptr<SQLite::Database> other = coordinator.newConnection();
+    const SQLite::Database* const handle = read.get();
+    coordinator.giveBackConnection(std::move(read));
+    coordinator.giveBackConnection(std::move(other));
+    const std::unique_ptr<SQLite::Database> next = coordinator.newConnection();
+    EXPECT_EQ(next.get(), handle);
+}
 
 TEST_F(OpeningTest, ReadOnlyOpeningReadsButNeverWritesTheFile)
 {
