@@ -82,8 +82,9 @@ TEST_F(FoodSearchMatchingTest, PlainAndAccentedNamesScoreAsTheirText)
                 OVFoodSearch::scoreForString(food->mainDescription(), OVFoodSearch::searchWordsFromString(query));
             EXPECT_EQ(found.contains(food), score > 0)
                 << query.toStdString() << " in " << food->mainDescription().toStdString();
-            if (score > 0)
+            if (score > 0) {
                 EXPECT_FLOAT_EQ(food->relevance(), score * 10) << query.toStdString();
+            }
         }
         EXPECT_FALSE(found.isEmpty()) << query.toStdString();
     }
