@@ -22,6 +22,8 @@ class OVMeal : public AbstractManagedObject
 public:
     static inline const QString entityName = QStringLiteral("Meal");
     static inline const QString colorDefaultsPrefix = QStringLiteral("OVDefaultsMealColorPrefix");
+    // Posted when the meals were edited in the preferences.
+    static inline const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
 
     // Red, green, blue and alpha from 0 to 1 (the model links no GUI library; views make a QColor of it).
     struct Color

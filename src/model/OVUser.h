@@ -31,6 +31,8 @@ class OVUser : public AbstractManagedObject
 public:
     static inline const QString entityName = QStringLiteral("User");
     static inline const QString userListChangedNotification = QStringLiteral("OrvellaUserListChanged");
+    // Posted when a user's personal data or goals were edited.
+    static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
     // 1: heights in inches and weights in pounds; otherwise centimetres and kilograms.
     static inline const QString weightUnitKey = QStringLiteral("OVWeightUnitKey");
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
-
 QString preferencesText()
 {
     QList<SerializableObject> preferences;
@@ -94,7 +92,7 @@ void applyMeals(const QList<QVariantMap>& forms)
                 meal->setValue(QLatin1String(key), form.value(QLatin1String(key)).toString());
         }
     }
-    NotificationCenter::defaultCenter().postNotification(mealPrefsChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVMeal::mealPrefsChangedNotification);
 }
 
 } // namespace

@@ -535,9 +535,9 @@ void OVAppController::updateWindowTitle()
 
 void OVAppController::registerNotifications()
 {
-    NotificationCenter::defaultCenter().addObserver(userDataChangedNotification, this,
+    NotificationCenter::defaultCenter().addObserver(OVUser::userDataChangedNotification, this,
                                                     [this](const Notification&) { updateWindowTitle(); });
-    NotificationCenter::defaultCenter().addObserver(mealPrefsChangedNotification, this,
+    NotificationCenter::defaultCenter().addObserver(OVMeal::mealPrefsChangedNotification, this,
                                                     [this](const Notification&) { updateAccordingToMealData(); });
 }
 
@@ -957,7 +957,7 @@ void OVAppController::importUserFromOwnCard()
         user->setBirthday(card->value(OVAddressBookConnector::birthdayKey).toDate().startOfDay());
     defaults().setValue(addressBookUserImportedKey, true);
     setCurrentUser(user);
-    NotificationCenter::defaultCenter().postNotification(userDataChangedNotification, this);
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification, this);
 }
 
 void OVAppController::tellWhereTheOwnCardIsLookedFor()
@@ -1408,7 +1408,7 @@ QWidget* OVAppController::makeWeightReportContent()
          .progressIndicator = progressIndicator},
         [this] { return selectedDate(); }, this);
     NotificationCenter::defaultCenter().addObserver(
-        userDataChangedNotification, m_weightReportController,
+        OVUser::userDataChangedNotification, m_weightReportController,
         [this](const Notification&) { m_weightReportController->updateWeightCharts(); });
     connect(deduzovoView, &OVConsumedDeduzovoLineChartView::dayDoubleClicked, this, [this](const QDateTime& date) {
         setSelectedDate(date);

@@ -80,8 +80,6 @@ public:
     static inline const QString firstWeekdayKey = QStringLiteral("OVFirstWeekday");
     // True once the first user's details were taken from the own card or the user chose to enter them.
     static inline const QString addressBookUserImportedKey = QStringLiteral("OVAddressBookUserImported");
-    static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
-    static inline const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
     static constexpr int periodicSaveIntervalMilliseconds = 10000;
 
     struct Configuration

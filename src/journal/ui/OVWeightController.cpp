@@ -158,7 +158,7 @@ void OVWeightController::loadNib()
     m_sheet->calendarView()->setDateStateProvider(this);
     connect(m_sheet->rulerView(), &OVRulerView::valueChanged, this, &OVWeightController::weightRulerChanged);
     connect(&m_defaults, &UserDefaults::changed, this, &OVWeightController::userDefaultChanged);
-    NotificationCenter::defaultCenter().addObserver(OVAppController::userDataChangedNotification, this,
+    NotificationCenter::defaultCenter().addObserver(OVUser::userDataChangedNotification, this,
                                                     [this](const Notification&) { loadWeightComponents(false); });
     connect(m_sheet->morningButton(), &OVImageButton::clicked, this,
             [this] { setTime(BodyDataMorningSequenceNumber); });

@@ -386,7 +386,7 @@ void OVCustomMealsPreferencesModule::enableCommit()
 
 void OVCustomMealsPreferencesModule::commitChanges()
 {
-    NotificationCenter::defaultCenter().postNotification(mealPrefsChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVMeal::mealPrefsChangedNotification);
     m_commitChangesEnabled = false;
     m_commitChangesButton->setEnabled(false);
 }

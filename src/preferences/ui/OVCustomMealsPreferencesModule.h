@@ -30,8 +30,6 @@ class OVCustomMealsPreferencesModule : public OVPreferencesModule
     Q_OBJECT
 
 public:
-    static inline const QString mealPrefsChangedNotification = QStringLiteral("OVMealPrefsChangedNotification");
-
     // `journalChanged` rebuilds the main window's journal after consumed foods were deleted or moved.
     OVCustomMealsPreferencesModule(store::ObjectContext* context, std::function<void()> journalChanged);
     ~OVCustomMealsPreferencesModule() override;

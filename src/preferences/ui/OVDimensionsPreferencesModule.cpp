@@ -1,5 +1,6 @@
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
 
+#include "model/OVUser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
@@ -142,7 +143,7 @@ void OVDimensionsPreferencesModule::enableCommit()
 
 void OVDimensionsPreferencesModule::commitChanges()
 {
-    NotificationCenter::defaultCenter().postNotification(userDataChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification);
     m_commitButtonEnabled = false;
     m_commitChangesButton->setEnabled(false);
 }

@@ -19,7 +19,6 @@ class OVDimensionsPreferencesModule : public OVPreferencesModule
 public:
     static inline const QString weightUnitKey = QStringLiteral("OVWeightUnitKey");
     static inline const QString otherWeightsAbsoluteRelativeKey = QStringLiteral("OVOtherWeightsAbsoluteRelativeKey");
-    static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
 
     QString title() const override;
     QIcon icon() const override;

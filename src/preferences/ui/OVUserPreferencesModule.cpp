@@ -800,7 +800,7 @@ void OVUserPreferencesModule::importUserFile(const QString& filePath)
 
 void OVUserPreferencesModule::commitChanges()
 {
-    NotificationCenter::defaultCenter().postNotification(userDataChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification);
     m_commitChangesButton->setEnabled(false);
 }
 

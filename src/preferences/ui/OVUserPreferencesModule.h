@@ -42,7 +42,6 @@ class OVUserPreferencesModule : public OVPreferencesModule
 public:
     static constexpr int maximumNumberOfUsers = 5;
     static constexpr qint64 mainAdministratorId = 1;
-    static inline const QString userDataChangedNotification = QStringLiteral("OVUserDataChangedNotification");
 
     OVUserPreferencesModule(store::ObjectContext* context, OVUserManager* userManager);
     ~OVUserPreferencesModule() override;

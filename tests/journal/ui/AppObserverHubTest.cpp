@@ -186,7 +186,7 @@ TEST_F(AppFixture, TheWindowTitleFollowsTheCurrentUserAndItsName)
     EXPECT_EQ(controller.mainWindow()->windowTitle(), "Orvella of Ann Other");
 
     other->setLastName("Smith");
-    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification);
     EXPECT_EQ(controller.mainWindow()->windowTitle(), "Orvella of Ann Smith");
 }
 

@@ -4,6 +4,7 @@
 #include "journal/ui/OVWeightSheet.h"
 #include "model/OVBodyData.h"
 #include "model/OVSettings.h"
+#include "model/OVUser.h"
 #include "platform/drawing/BottomLeftGeometry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -144,13 +145,11 @@ TEST_F(WeightReportTest, TheImportButtonFollowsTheScaleAccountAndTheLeanMassChoi
     EXPECT_FALSE(button.isVisibleTo(m_controller->mainWindow()));
     OVSettings::putInt(OVWithingsAccount::accountValidatedKey, 1, m_controller->managedObjectContext());
     UserDefaults::standardUserDefaults().setValue(OVScaleImportButtonRule::showLeanMassKey, true);
-    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification,
-                                                         m_controller.get());
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification, m_controller.get());
     EXPECT_TRUE(button.isVisibleTo(m_controller->mainWindow()));
 
     UserDefaults::standardUserDefaults().setValue(OVScaleImportButtonRule::showLeanMassKey, false);
-    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification,
-                                                         m_controller.get());
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification, m_controller.get());
     EXPECT_FALSE(button.isVisibleTo(m_controller->mainWindow()));
 }
 

@@ -224,7 +224,7 @@ TEST_F(WeightSheetTest, CommittedSettingsRebuildTheComponentRulersAndChangeTheUn
     for (const QString& key : OVBodyComponents::showWeightComponentKeys())
         defaults.setValue(key, false);
     defaults.setValue(QStringLiteral("OVShowLeanMassComponentKey"), true);
-    NotificationCenter::defaultCenter().postNotification(OVAppController::userDataChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(OVUser::userDataChangedNotification);
     ASSERT_EQ(weight().rulersArray().size(), 1);
     EXPECT_TRUE(weight().labelsArray().at(0)->text().endsWith("Lean Mass"));
 

@@ -38,8 +38,8 @@ protected:
             meal->setEndHour(hours.at(meal->sequenceNumber() - 1).second);
         }
         save();
-        NotificationCenter::defaultCenter().addObserver(OVCustomMealsPreferencesModule::mealPrefsChangedNotification,
-                                                        &m_observer, [this](const Notification&) { ++m_commits; });
+        NotificationCenter::defaultCenter().addObserver(OVMeal::mealPrefsChangedNotification, &m_observer,
+                                                        [this](const Notification&) { ++m_commits; });
     }
 
     OVCustomMealsPreferencesModule& showMeals()

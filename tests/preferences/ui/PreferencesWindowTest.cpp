@@ -1,6 +1,7 @@
 #include "PreferencesFixture.h"
 
 #include "model/OVSharedCalendar.h"
+#include "model/OVUser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "preferences/ui/OVDimensionsPreferencesModule.h"
@@ -35,8 +36,7 @@ protected:
 
     void observeUserDataChanges()
     {
-        NotificationCenter::defaultCenter().addObserver(OVDimensionsPreferencesModule::userDataChangedNotification,
-                                                        &m_observer,
+        NotificationCenter::defaultCenter().addObserver(OVUser::userDataChangedNotification, &m_observer,
                                                         [this](const Notification& n) { m_posted << n.name; });
     }
 
@@ -136,7 +136,7 @@ TEST_F(PreferencesWindowTest, DimensionChoicesAreStoredAtOnceAndCommittedOnceAtC
     EXPECT_TRUE(dimensions->commitChangesButton()->isEnabled());
 
     window.window()->close();
-    EXPECT_EQ(m_posted, QStringList{OVDimensionsPreferencesModule::userDataChangedNotification});
+    EXPECT_EQ(m_posted, QStringList{OVUser::userDataChangedNotification});
     EXPECT_FALSE(dimensions->commitButtonEnabled());
 }
 

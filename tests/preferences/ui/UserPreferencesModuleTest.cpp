@@ -226,7 +226,7 @@ TEST_F(UserPreferencesModuleTest, EditsNamesGenderAndGoalsAndCommitsForTheCurren
     ASSERT_TRUE(module.commitChangesButton()->isEnabled());
 
     QStringList posted;
-    NotificationCenter::defaultCenter().addObserver(OVUserPreferencesModule::userDataChangedNotification, &module,
+    NotificationCenter::defaultCenter().addObserver(OVUser::userDataChangedNotification, &module,
                                                     [&posted](const Notification& n) { posted << n.name; });
     module.commitChangesButton()->click();
     EXPECT_EQ(posted.size(), 1);
