@@ -7,6 +7,8 @@
 #include "model/OVSettings.h"
 #include "model/OVStoreStack.h"
 
+#include <memory>
+
 FoodDescriptionLocalizationManager::FoodDescriptionLocalizationManager(store::ObjectContext* context,
                                                                        QString translationFolder)
     : m_context(context)
@@ -15,10 +17,30 @@ FoodDescriptionLocalizationManager::FoodDescriptionLocalizationManager(store::Ob
     initTranslations();
 }
 
+namespace {
+
+std::unique_ptr<FoodDescriptionLocalizationManager>& sharedInstance()
+{
+    static std::unique_ptr<FoodDescriptionLocalizationManager> instance;
+    return instance;
+}
+
+} // namespace
+
 FoodDescriptionLocalizationManager& FoodDescriptionLocalizationManager::getInstance()
 {
-    static FoodDescriptionLocalizationManager instance(OVStoreStack::shared().managedObjectContext());
-    return instance;
+    std::unique_ptr<FoodDescriptionLocalizationManager>& instance = sharedInstance();
+    // Made again for a store opened anew, so that it never reads through a context that is gone.
+    store::ObjectContext* context = OVStoreStack::shared().managedObjectContext();
+    if (!instance || instance->m_context != context)
+        instance = std::make_unique<FoodDescriptionLocalizationManager>(context);
+    return *instance;
+}
+
+void FoodDescriptionLocalizationManager::reloadSharedInstance()
+{
+    if (const std::unique_ptr<FoodDescriptionLocalizationManager>& instance = sharedInstance())
+        instance->reload();
 }
 
 void FoodDescriptionLocalizationManager::reload()

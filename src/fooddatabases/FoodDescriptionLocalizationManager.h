@@ -19,6 +19,8 @@ public:
 
     // The shared instance on the application's main context, made and loaded on first use.
     static FoodDescriptionLocalizationManager& getInstance();
+    // After the language of the food names changed: the shared instance, if made, loads that language's tables.
+    static void reloadSharedInstance();
 
     void reload();
     void translateFood(OVFood* food) const;

@@ -1,5 +1,6 @@
 #include "sync/ChangeHandler.h"
 
+#include "fooddatabases/FoodDescriptionLocalizationManager.h"
 #include "model/Change.h"
 #include "model/OVAccountPreference.h"
 #include "model/OVEntityTypeMapper.h"
@@ -103,4 +104,6 @@ void ChangeHandler::updateFields(store::ManagedObject* record, const Change& cha
     }
     if (auto* food = dynamic_cast<OVFood*>(record))
         ChangeHandlerFactory::sharedChangeHandlerFactory().addChangedFood(food);
+    else if (auto* portion = dynamic_cast<OVFoodPortion*>(record))
+        FoodDescriptionLocalizationManager::getInstance().translatePortion(portion);
 }

@@ -1,9 +1,11 @@
 #include "sync/EntityUpdatedChangeHelper.h"
 
+#include "fooddatabases/FoodDescriptionLocalizationManager.h"
 #include "model/Change.h"
 #include "model/OVAccountPreference.h"
 #include "model/OVConsumedFood.h"
 #include "model/OVEntityTypeMapper.h"
+#include "model/OVFood.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
 #include "sync/ChangeHandler.h"
@@ -27,6 +29,10 @@ void EntityUpdatedChangeHelper::handleChange(const Change& change) const
     switch (change.entityType().value_or(0)) {
     case PreferenceType:
         OVAccountPreference::applyPreference(ChangeHandler::formOf(change));
+        break;
+    case FoodType:
+        if (OVFood* food = loadRecord<OVFood>(change))
+            FoodDescriptionLocalizationManager::getInstance().translateFood(food);
         break;
     case ConsumedFoodType:
         setPortionAndMeal(change);

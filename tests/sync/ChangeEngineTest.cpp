@@ -1,5 +1,6 @@
 #include "ChangeEngineFixture.h"
 
+#include "fooddatabases/FoodDescriptionLocalizationManager.h"
 #include "model/OVAccountPreference.h"
 #include "model/OVActivity.h"
 #include "model/OVActivityType.h"
@@ -7,13 +8,16 @@
 #include "model/OVConsumedFood.h"
 #include "model/OVEntityTypeMapper.h"
 #include "model/OVFood.h"
+#include "model/OVFoodDatabase.h"
 #include "model/OVFoodPortion.h"
 #include "model/OVMeal.h"
 #include "model/OVNutrientUserGoals.h"
 #include "model/OVNutrientValues.h"
+#include "model/OVSettings.h"
 #include "model/OVUser.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/QtPrinters.h"
+#include "support/TestData.h"
 #include "sync/ChangeHandlerFactory.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +392,35 @@ TEST_F(ChangeEngineTest, TheChangedFoodsAreFoundByTheirIdText)
     EXPECT_EQ(factory.getFoodWithCode(100002), nullptr);
     factory.clearChangedFoods();
     EXPECT_EQ(factory.getFoodWithCode(100001), nullptr);
+}
+
+// With German chosen for the food names, a received food and a received portion arrive in German.
+TEST_F(ChangeEngineTest, ReceivedFoodsAndPortionsTakeTheLanguageChosenForTheFoodNames)
+{
+    qputenv("ORVELLA_RESOURCES", TestData::path("fooddatabases/foodnames").toLocal8Bit());
+    store::ManagedObject* us = m_context->insertObject(OVFoodDatabase::entityName);
+    us->setValue("identifier", 1);
+    m_food->setObject("foodDatabase", us);
+    OVFoodPortion* heaped = m_food->addFoodPortionWithPortionDescription("cup, heaped", 90, 10);
+    OVSettings::putString("OVAdditionalFoodDBLanguageSettingKey1", "German", m_context);
+    save();
+    // As after the language was chosen.
+    FoodDescriptionLocalizationManager::reloadSharedInstance();
+
+    apply({received(Change::Updated, FoodType, "100001", {{"foodCode", 100001}, {"mainDescription", "Apple, raw"}}),
+           received(Change::Updated, FoodPortionType, "10",
+                    {{"portionCode", 10},
+                     {"foodPortionDescription", "big cup"},
+                     {"portionWeight", 90000},
+                     {"defaultAmount", 1000},
+                     {"sequenceNumber", 2}},
+                    {{"foodCode", 100001}})});
+    qunsetenv("ORVELLA_RESOURCES");
+    FoodDescriptionLocalizationManager::reloadSharedInstance();
+
+    EXPECT_EQ(m_food->mainDescription(), "Apfel, roh");
+    EXPECT_EQ(heaped->portionDescription(), "Tasse");
+    EXPECT_EQ(m_cup->portionDescription(), "cup") << "a portion without a German name keeps its own";
 }
 
 } // namespace

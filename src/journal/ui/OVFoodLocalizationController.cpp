@@ -1,5 +1,6 @@
 #include "journal/ui/OVFoodLocalizationController.h"
 
+#include "fooddatabases/FoodDescriptionLocalizationManager.h"
 #include "model/OVChangesManager.h"
 #include "model/OVSettings.h"
 #include "platform/foundation/Log.h"
@@ -169,6 +170,7 @@ void OVFoodLocalizationController::done(const FoodDescriptionLocalizer::Result& 
         FoodDescriptionLocalizer::contextDidSave(result.notification, m_host.mainContext);
         OVSettings::putInt(foodsLocalizedKey, 1, m_host.mainContext);
         undo.enableUndoRegistration();
+        FoodDescriptionLocalizationManager::reloadSharedInstance();
     }
     m_progressIndicator->hide();
     m_progressLabel->hide();
