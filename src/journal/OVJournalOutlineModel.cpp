@@ -103,7 +103,7 @@ std::optional<QColor> OVJournalOutlineModel::colorOfMeal(const OVMeal* meal)
     return QColor::fromRgbF(color->red, color->green, color->blue, color->alpha);
 }
 
-const OVPortionTitles::Portions& OVJournalOutlineModel::portionsOf(const OVConsumedFood* consumedFood) const
+OVPortionTitles::Portions OVJournalOutlineModel::portionsOf(const OVConsumedFood* consumedFood) const
 {
     return m_portionTitles.of(consumedFood->food());
 }
@@ -259,16 +259,17 @@ QVariant OVJournalOutlineModel::consumedFoodData(const OVConsumedFood* consumedF
     if (role == Qt::SizeHintRole)
         return rowHeight(consumedFoodRowHeight);
     if (column == PortionColumn) {
-        const OVPortionTitles::Portions& portions = portionsOf(consumedFood);
         switch (role) {
-        case Qt::DisplayRole:
+        case Qt::DisplayRole: {
+            const OVPortionTitles::Portions portions = portionsOf(consumedFood);
             return portions.titles.value(positionOfSelectedPortion(consumedFood, portions.portions));
+        }
         case Qt::EditRole:
-            return static_cast<int>(portions.portions.indexOf(consumedFood->selectedFoodPortion()));
+            return static_cast<int>(portionsOf(consumedFood).portions.indexOf(consumedFood->selectedFoodPortion()));
         case PortionTitlesRole:
-            return portions.titles;
+            return portionsOf(consumedFood).titles;
         case SelectedPortionTitleRole:
-            return positionOfSelectedPortion(consumedFood, portions.portions);
+            return positionOfSelectedPortion(consumedFood, portionsOf(consumedFood).portions);
         default:
             return {};
         }
@@ -301,7 +302,7 @@ bool OVJournalOutlineModel::setConsumedFoodValue(OVConsumedFood* consumedFood, i
         return true;
     }
     if (column == PortionColumn) {
-        const QList<OVFoodPortion*>& portions = portionsOf(consumedFood).portions;
+        const QList<OVFoodPortion*> portions = portionsOf(consumedFood).portions;
         const qsizetype position = value.toLongLong();
         if (position < 0 || position >= portions.size())
             return false;

@@ -112,7 +112,7 @@ private:
     QVariant consumedFoodData(const OVConsumedFood* consumedFood, int column, int role) const;
     bool setConsumedFoodValue(OVConsumedFood* consumedFood, int column, const QVariant& value);
     void reloadRow(const QModelIndex& index);
-    const OVPortionTitles::Portions& portionsOf(const OVConsumedFood* consumedFood) const;
+    OVPortionTitles::Portions portionsOf(const OVConsumedFood* consumedFood) const;
 
     QList<OVMeal*> m_meals;
     QMap<qint64, QList<OVConsumedFood*>> m_consumedFoodsByMeal;

@@ -29,12 +29,11 @@ quint64 OVPortionTitles::portionChanges(const store::ObjectContext& context)
            context.changeCount(OVFoodPortionDescription::entityName);
 }
 
-const OVPortionTitles::Portions& OVPortionTitles::of(const OVFood* food)
+OVPortionTitles::Portions OVPortionTitles::of(const OVFood* food)
 {
-    static const Portions none;
     const store::ObjectContext* context = food ? food->context() : nullptr;
     if (!context)
-        return none;
+        return {};
     const quint64 changes = portionChanges(*context);
     if (context != m_context || changes != m_changes) {
         m_byFood.clear();

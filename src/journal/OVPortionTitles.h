@@ -24,8 +24,8 @@ public:
         QStringList titles;
     };
 
-    // Nothing for a null food or one that is gone.
-    const Portions& of(const OVFood* food);
+    // Nothing for a null food or one that is gone. The lists are shared, not copied.
+    Portions of(const OVFood* food);
 
 private:
     static quint64 portionChanges(const store::ObjectContext& context);
