@@ -33,7 +33,10 @@ QSize OVContentWidthCell::contentSize(const QStyleOptionViewItem& cell) const
 
     if (style != m_measured.style || m_measured.sizes.size() >= keptSizesLimit)
         m_measured = {.style = style, .sizes = {}};
-    const MeasuredText key{.font = cell.font, .features = cell.features.toInt(), .text = cell.text};
+    const MeasuredText key{.font = cell.font,
+                           .lineHeight = cell.fontMetrics.height(),
+                           .features = cell.features.toInt(),
+                           .text = cell.text};
     auto kept = m_measured.sizes.constFind(key);
     if (kept == m_measured.sizes.constEnd())
         kept = m_measured.sizes.insert(key, measure());

@@ -28,13 +28,15 @@ private:
     struct MeasuredText
     {
         QFont font;
+        // Tells the same font apart on screens of other resolutions, which the font itself does not compare.
+        int lineHeight = 0;
         int features = 0;
         QString text;
 
         bool operator==(const MeasuredText&) const = default;
         friend size_t qHash(const MeasuredText& key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.font, key.features, key.text);
+            return qHashMulti(seed, key.font, key.lineHeight, key.features, key.text);
         }
     };
     struct MeasuredTexts
