@@ -19,24 +19,6 @@ namespace {
 // The internal id of a meal row; a consumed-food row holds its meal's row + 1.
 constexpr quintptr mealRowId = 0;
 
-QList<OVFoodPortion*> uniquePortionsOf(const OVConsumedFood* consumedFood)
-{
-    const OVFood* food = consumedFood->food();
-    return food ? food->orderedUniqueFoodPortions() : QList<OVFoodPortion*>();
-}
-
-QStringList titlesOfPortions(const QList<OVFoodPortion*>& portions)
-{
-    QStringList titles;
-    for (const OVFoodPortion* portion : portions) {
-        QString title = portion->portionDescription();
-        if (titles.contains(title))
-            title += Format::string(QStringLiteral(" (%.2f g)"), {portion->portionWeight()});
-        titles.append(title);
-    }
-    return titles;
-}
-
 // The position in `portions` (the consumed food's unique portions) of the selected portion's title, or -1.
 int positionOfSelectedPortion(const OVConsumedFood* consumedFood, const QList<OVFoodPortion*>& portions)
 {
@@ -121,14 +103,9 @@ std::optional<QColor> OVJournalOutlineModel::colorOfMeal(const OVMeal* meal)
     return QColor::fromRgbF(color->red, color->green, color->blue, color->alpha);
 }
 
-QStringList OVJournalOutlineModel::portionTitles(const OVConsumedFood* consumedFood)
+OVPortionTitles::Portions OVJournalOutlineModel::portionsOf(const OVConsumedFood* consumedFood) const
 {
-    return titlesOfPortions(uniquePortionsOf(consumedFood));
-}
-
-int OVJournalOutlineModel::selectedPortionTitle(const OVConsumedFood* consumedFood)
-{
-    return positionOfSelectedPortion(consumedFood, uniquePortionsOf(consumedFood));
+    return m_portionTitles.of(consumedFood->food());
 }
 
 QModelIndex OVJournalOutlineModel::index(int row, int column, const QModelIndex& parent) const
@@ -284,16 +261,15 @@ QVariant OVJournalOutlineModel::consumedFoodData(const OVConsumedFood* consumedF
     if (column == PortionColumn) {
         switch (role) {
         case Qt::DisplayRole: {
-            // The unique portions are worked out once for both: the journal asks for this of every row it lays out.
-            const QList<OVFoodPortion*> portions = uniquePortionsOf(consumedFood);
-            return titlesOfPortions(portions).value(positionOfSelectedPortion(consumedFood, portions));
+            const OVPortionTitles::Portions portions = portionsOf(consumedFood);
+            return portions.titles.value(positionOfSelectedPortion(consumedFood, portions.portions));
         }
         case Qt::EditRole:
-            return static_cast<int>(uniquePortionsOf(consumedFood).indexOf(consumedFood->selectedFoodPortion()));
+            return static_cast<int>(portionsOf(consumedFood).portions.indexOf(consumedFood->selectedFoodPortion()));
         case PortionTitlesRole:
-            return portionTitles(consumedFood);
+            return portionsOf(consumedFood).titles;
         case SelectedPortionTitleRole:
-            return selectedPortionTitle(consumedFood);
+            return positionOfSelectedPortion(consumedFood, portionsOf(consumedFood).portions);
         default:
             return {};
         }
@@ -326,7 +302,7 @@ bool OVJournalOutlineModel::setConsumedFoodValue(OVConsumedFood* consumedFood, i
         return true;
     }
     if (column == PortionColumn) {
-        const QList<OVFoodPortion*> portions = uniquePortionsOf(consumedFood);
+        const QList<OVFoodPortion*> portions = portionsOf(consumedFood).portions;
         const qsizetype position = value.toLongLong();
         if (position < 0 || position >= portions.size())
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journal/OVPortionTitles.h"
+
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QList>
@@ -78,8 +80,6 @@ public:
     QModelIndex indexOfConsumedFood(const OVConsumedFood* consumedFood, int column = NameColumn) const;
 
     static std::optional<QColor> colorOfMeal(const OVMeal* meal);
-    static QStringList portionTitles(const OVConsumedFood* consumedFood);
-    static int selectedPortionTitle(const OVConsumedFood* consumedFood);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -112,8 +112,11 @@ private:
     QVariant consumedFoodData(const OVConsumedFood* consumedFood, int column, int role) const;
     bool setConsumedFoodValue(OVConsumedFood* consumedFood, int column, const QVariant& value);
     void reloadRow(const QModelIndex& index);
+    OVPortionTitles::Portions portionsOf(const OVConsumedFood* consumedFood) const;
 
     QList<OVMeal*> m_meals;
     QMap<qint64, QList<OVConsumedFood*>> m_consumedFoodsByMeal;
     DragAndDrop m_dragAndDrop;
+    // Worked out when first asked for; kept while the store's foods and portions stay as they are.
+    mutable OVPortionTitles m_portionTitles;
 };

@@ -36,14 +36,24 @@ template <typename Found> void walk(const QString& root, Found found)
     }
 }
 
-// The compiled-in resources (ours and Qt's own, several hundred) cannot change while the program runs: they are
-// walked once, at the first look-up. The folders on disk are walked at each look-up, so that a file put there is
-// found.
+// The compiled-in resources cannot change while the program runs: they are walked once, at the first look-up. Qt
+// keeps its own (several hundred: style images, dialog icons) below its reserved folder, which is left out. The
+// folders on disk are walked at each look-up, so that a file put there is found.
 const QMultiHash<QString, QString>& compiledInByName()
 {
     static const QMultiHash<QString, QString> entries = [] {
         QMultiHash<QString, QString> byName;
-        walk(compiledInRoot(), [&byName](const QString& name, const QString& path) { byName.insert(name, path); });
+        const auto add = [&byName](const QString& name, const QString& path) { byName.insert(name, path); };
+        const QString qtsOwn = QStringLiteral("qt-project.org");
+        QDirIterator topLevel(compiledInRoot(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        while (topLevel.hasNext()) {
+            const QString path = topLevel.next();
+            if (topLevel.fileName() == qtsOwn)
+                continue;
+            add(topLevel.fileName(), path);
+            if (topLevel.fileInfo().isDir())
+                walk(path, add);
+        }
         return byName;
     }();
     return entries;

@@ -1,8 +1,10 @@
 #include "platform/ui/Icons.h"
 
+#include "platform/ui/NamedIconEngine.h"
 #include "platform/ui/SvgImage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -23,17 +25,30 @@ QHash<QString, QIcon>& drawings()
     return made;
 }
 
-} // namespace
-
-QIcon Icons::named(const QString& name)
+// The theme's icon of the name when the theme has one, else the application's drawing of it. Making an icon of an
+// SVG file parses the file, and the drawings never change: each is made once, on the GUI thread, which alone makes
+// icons.
+QIcon themedOrDrawn(const QString& name)
 {
-    // Making an icon of an SVG file parses the file, and the drawings never change: each is made once, on the GUI
-    // thread, which alone makes icons. The theme is asked every time, so that a change of theme is followed.
     QHash<QString, QIcon>& made = drawings();
     auto drawing = made.constFind(name);
     if (drawing == made.constEnd())
         drawing = made.insert(name, QIcon(SvgImage::resourcePath(name)));
     return QIcon::fromTheme(name, *drawing);
+}
+
+bool hasDrawing(const QString& name)
+{
+    return QFile::exists(SvgImage::resourcePath(name));
+}
+
+} // namespace
+
+QIcon Icons::named(const QString& name)
+{
+    // The theme is asked when the icon is first drawn, not when it is made, so that it is asked only for icons that
+    // are shown, and each new icon asks anew, so that a change of theme is followed.
+    return QIcon(new NamedIconEngine(name, &themedOrDrawn, &hasDrawing));
 }
 
 QIcon Icons::application()

@@ -153,6 +153,40 @@ TEST_F(JournalOutlineModelTest, PortionTitlesTellRepeatedNamesApartByWeight)
     EXPECT_EQ(portion.data(), "slice (45.00 g)");
 }
 
+// The titles are kept from one layout to the next: every change of the store must still show.
+TEST_F(JournalOutlineModelTest, PortionTitlesFollowEditsUndoRedoAndMergesOfTheFood)
+{
+    OVFood* bread = makeFood("Bread", 250, {{"slice", 30}, {"loaf", 500}});
+    OVConsumedFood* consumedFood = consume(bread, "Lunch", 1, 1);
+    journal().updateConsumedFoodsFilterPredicate();
+    const QModelIndex portion = rowOf(consumedFood, Column::PortionColumn);
+    const auto titles = [&portion] { return portion.data(OVJournalOutlineModel::PortionTitlesRole).toStringList(); };
+    ASSERT_EQ(titles(), (QStringList{"slice", "loaf"}));
+    OVFoodPortion* loaf = bread->orderedFoodPortions().at(1);
+
+    m_context->undoManager().removeAllActions();
+    loaf->setPortionDescription("slice");
+    EXPECT_EQ(titles(), (QStringList{"slice", "slice (500.00 g)"})) << "a portion renamed";
+    m_context->undoManager().undo();
+    EXPECT_EQ(titles(), (QStringList{"slice", "loaf"})) << "the rename undone";
+    m_context->undoManager().redo();
+    EXPECT_EQ(titles(), (QStringList{"slice", "slice (500.00 g)"})) << "the rename redone";
+
+    bread->addFoodPortionWithPortionDescription("cup", 90, 20);
+    EXPECT_EQ(titles(), (QStringList{"slice", "slice (500.00 g)", "cup"})) << "a portion added";
+    saveQuietly();
+
+    store::ObjectContext elsewhere(m_stack->persistentStoreCoordinator());
+    QObject::connect(&elsewhere, &store::ObjectContext::didSave, m_context,
+                     &store::ObjectContext::mergeChangesFromContextDidSave);
+    auto* merged = static_cast<OVFoodPortion*>(elsewhere.existingObject(loaf->objectID()));
+    ASSERT_NE(merged, nullptr);
+    merged->setPortionDescription("half loaf");
+    ASSERT_TRUE(elsewhere.save());
+    EXPECT_EQ(titles(), (QStringList{"slice", "half loaf", "cup"})) << "a rename saved elsewhere and merged";
+    EXPECT_EQ(portion.data(), "slice");
+}
+
 TEST_F(JournalOutlineModelTest, PopUpSelectsTheLastPortionWithTheSelectedPortionsNumber)
 {
     OVFood* rice = makeFood("Rice", 130, {{"cup", 160}, {"bowl", 200}, {"spoon", 15}});
