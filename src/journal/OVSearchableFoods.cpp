@@ -33,12 +33,18 @@ OVSearchableFoods::Name::Name(qsizetype foodIndex, QByteArray asciiText, qsizety
     , storedLength(storedLength)
 {}
 
+// The worker reads tens of thousands of names: each is checked and lower-cased in the one pass that copies it.
 OVSearchableFoods::Name OVSearchableFoods::Name::fromUtf8(qsizetype foodIndex, QByteArrayView text)
 {
-    if (!std::all_of(text.begin(), text.end(), [](char byte) { return uchar(byte) < 0x80; }))
-        return Name(foodIndex, QString::fromUtf8(text));
+    QByteArray lowered(text.size(), Qt::Uninitialized);
+    char* out = lowered.data();
+    for (const char byte : text) {
+        if (uchar(byte) >= 0x80)
+            return Name(foodIndex, QString::fromUtf8(text));
+        *out++ = byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
+    }
     // Plain ASCII is composed already: its folded form is its lower case, and a byte is a character.
-    return Name(foodIndex, text.toByteArray().toLower(), text.size());
+    return Name(foodIndex, std::move(lowered), text.size());
 }
 
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
