@@ -131,6 +131,12 @@ void OVSearchableFoods::readAdditionalNames(qsizetype end)
     }
 }
 
+void OVSearchableFoods::readFirstRecord()
+{
+    if (!m_foods.isEmpty())
+        loadRecords({0});
+}
+
 void OVSearchableFoods::beginSearch()
 {
     // Only a search sets hits, so after the first one only the foods it found can have one.

@@ -58,6 +58,10 @@ public:
     // the additional names. False once every name is read.
     bool readMoreNames(qsizetype count);
 
+    // Makes the record of the first food, as a search that finds it would: the statements that read the found
+    // foods of a search are ready then. Nothing for foods given as records or without foods.
+    void readFirstRecord();
+
     // Clears the hits of the search before; at the first search, of every food that has a record.
     void beginSearch();
     // Gives the food its hit in the current search; false when it has it already.
