@@ -148,14 +148,17 @@ void OVFoodSearchDriver::takeStoredNames()
 }
 
 // Each turn takes the searchable foods as they are now, read again when the foods have changed since the turn
-// before.
+// before. The last one readies the reading of found foods, which the first search would otherwise prepare itself.
 void OVFoodSearchDriver::prepareAtNextTurn()
 {
     QTimer::singleShot(0, this, [this] {
-        if (searchableFoods()->readMoreNames(preparationStep))
+        const std::shared_ptr<OVSearchableFoods> foods = searchableFoods();
+        if (foods->readMoreNames(preparationStep)) {
             prepareAtNextTurn();
-        else
-            m_preparing = false;
+            return;
+        }
+        foods->readFirstRecord();
+        m_preparing = false;
     });
 }
 

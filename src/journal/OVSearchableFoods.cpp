@@ -6,10 +6,6 @@
 #include "model/OVFood.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/store/ObjectContext.h"
-#include "platform/store/Predicate.h"
-#include "platform/store/StoreCoordinator.h"
-
-#include <QHash>
 
 #include <algorithm>
 
@@ -37,12 +33,18 @@ OVSearchableFoods::Name::Name(qsizetype foodIndex, QByteArray asciiText, qsizety
     , storedLength(storedLength)
 {}
 
+// The worker reads tens of thousands of names: each is checked and lower-cased in the one pass that copies it.
 OVSearchableFoods::Name OVSearchableFoods::Name::fromUtf8(qsizetype foodIndex, QByteArrayView text)
 {
-    if (!std::all_of(text.begin(), text.end(), [](char byte) { return uchar(byte) < 0x80; }))
-        return Name(foodIndex, QString::fromUtf8(text));
+    QByteArray lowered(text.size(), Qt::Uninitialized);
+    char* out = lowered.data();
+    for (const char byte : text) {
+        if (uchar(byte) >= 0x80)
+            return Name(foodIndex, QString::fromUtf8(text));
+        *out++ = byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
+    }
     // Plain ASCII is composed already: its folded form is its lower case, and a byte is a character.
-    return Name(foodIndex, text.toByteArray().toLower(), text.size());
+    return Name(foodIndex, std::move(lowered), text.size());
 }
 
 OVSearchableFoods::OVSearchableFoods(QList<OVFood*> foods)
@@ -57,7 +59,6 @@ OVSearchableFoods::OVSearchableFoods(store::ObjectContext* context, OVStoredFood
     : m_foods(qsizetype(names.foodKeys.size()), nullptr)
     , m_context(context)
     , m_foodKeys(std::move(names.foodKeys))
-    , m_foodCodes(std::move(names.foodCodes))
     , m_mainNames(std::move(names.mainNames))
     , m_additionalNames(std::move(names.additionalNames))
     , m_foodsWithAdditionalNames(m_foods.size())
@@ -130,6 +131,12 @@ void OVSearchableFoods::readAdditionalNames(qsizetype end)
     }
 }
 
+void OVSearchableFoods::readFirstRecord()
+{
+    if (!m_foods.isEmpty())
+        loadRecords({0});
+}
+
 void OVSearchableFoods::beginSearch()
 {
     // Only a search sets hits, so after the first one only the foods it found can have one.
@@ -171,40 +178,27 @@ QList<OVFood*> OVSearchableFoods::hitFoods(const std::vector<qsizetype>& foodInd
     return foods;
 }
 
-// The foods are fetched by their codes, which the food code index finds, and told apart by their primary keys.
+// The found foods are read by their primary keys, with one query, and listed by their names.
 void OVSearchableFoods::loadRecords(const std::vector<qsizetype>& foodIndexes)
 {
-    QVariantList codes;
+    std::vector<qsizetype> unloaded;
+    QList<qint64> keys;
     for (const qsizetype index : foodIndexes) {
-        if (!m_foods.at(index))
-            codes.append(m_foodCodes[size_t(index)]);
+        if (!m_foods.at(index)) {
+            unloaded.push_back(index);
+            keys.append(m_foodKeys[size_t(index)]);
+        }
     }
-    if (codes.isEmpty())
+    if (keys.isEmpty())
         return;
-    store::FetchRequest request(OVFood::entityName);
-    request.predicate = store::Predicate::format(QStringLiteral("foodCode IN %@"), {QVariant(codes)});
-    QHash<qint64, OVFood*> fetched;
-    for (store::ManagedObject* record : m_context->execute(request).value_or(QList<store::ManagedObject*>())) {
-        if (!record->objectID().isTemporary())
-            fetched.insert(record->objectID().primaryKey(), static_cast<OVFood*>(record));
-    }
+    const QList<store::ManagedObject*> records = m_context->existingObjects(OVFood::entityName, keys);
     QList<OVFood*> loaded;
-    for (const qsizetype index : foodIndexes) {
-        if (m_foods.at(index))
-            continue;
-        const qint64 key = m_foodKeys[size_t(index)];
-        OVFood* food = fetched.contains(key) ? fetched.value(key) : storedFood(key);
-        m_foods[index] = food;
+    for (size_t position = 0; position < unloaded.size(); ++position) {
+        auto* food = static_cast<OVFood*>(records.at(qsizetype(position)));
+        m_foods[unloaded[position]] = food;
         if (food)
             loaded.append(food);
     }
-    // The found foods are listed by their names.
     if (!loaded.isEmpty())
         m_context->prefetchRelationship(loaded, mainNameKey);
-}
-
-OVFood* OVSearchableFoods::storedFood(qint64 primaryKey) const
-{
-    return static_cast<OVFood*>(m_context->existingObject(
-        store::ObjectID::permanent(OVFood::entityName, primaryKey, m_context->coordinator().storeUUID())));
 }

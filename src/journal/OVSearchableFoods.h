@@ -58,6 +58,10 @@ public:
     // the additional names. False once every name is read.
     bool readMoreNames(qsizetype count);
 
+    // Makes the record of the first food, as a search that finds it would: the statements that read the found
+    // foods of a search are ready then. Nothing for foods given as records or without foods.
+    void readFirstRecord();
+
     // Clears the hits of the search before; at the first search, of every food that has a record.
     void beginSearch();
     // Gives the food its hit in the current search; false when it has it already.
@@ -74,13 +78,11 @@ private:
     QList<OVFood*> foodsWithLoaded(const QString& relationship, qsizetype begin, qsizetype end) const;
     // Makes the records of those foods that have none yet.
     void loadRecords(const std::vector<qsizetype>& foodIndexes);
-    OVFood* storedFood(qint64 primaryKey) const;
 
     QList<OVFood*> m_foods; // by food index; null while a stored food's record is not made yet
-    // Of stored names only: the context the records are made in, and the foods' primary keys and codes.
+    // Of stored names only: the context the records are made in, and the foods' primary keys.
     store::ObjectContext* m_context = nullptr;
     std::vector<qint64> m_foodKeys;
-    std::vector<qint64> m_foodCodes;
     std::vector<Name> m_mainNames;       // of the foods before index m_mainNames.size()
     std::vector<Name> m_additionalNames; // of the foods before m_foodsWithAdditionalNames
     qsizetype m_foodsWithAdditionalNames = 0;

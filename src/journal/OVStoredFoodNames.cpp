@@ -5,6 +5,7 @@
 #include "model/OVMainFoodDescription.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/EntityLayout.h"
+#include "platform/store/RelationshipPrefetcher.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreFileInspector.h"
 #include "platform/store/StoreSnapshot.h"
@@ -12,8 +13,6 @@
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
-
-#include <QStringList>
 
 namespace {
 
@@ -37,7 +36,7 @@ QString foodsWithMainNamesSql()
     const QString key = quoted(store::EntityDescription::primaryKeyColumn);
     const QString mainName = quoted(QStringLiteral("mainFoodDescription"));
     return offeredFoodsSql(
-        QStringLiteral("f.%1, f.%2, m.%3").arg(key, quoted(QStringLiteral("foodCode")), mainName),
+        QStringLiteral("f.%1, m.%2").arg(key, mainName),
         QStringLiteral("LEFT JOIN %1 m ON m.%2 = f.%3").arg(quoted(OVMainFoodDescription::entityName), key, mainName),
         QStringLiteral("f.") + key);
 }
@@ -59,15 +58,6 @@ QByteArrayView utf8Text(const SQLite::Column& column)
     return {text, column.getBytes()};
 }
 
-QString jsonArray(const QList<qint64>& keys)
-{
-    QStringList texts;
-    texts.reserve(keys.size());
-    for (const qint64 key : keys)
-        texts.append(QString::number(key));
-    return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
 } // namespace
 
 std::optional<OVStoredFoodNames> OVStoredFoodNames::read(const QString& storePath, const QList<qint64>& databaseKeys,
@@ -75,15 +65,14 @@ std::optional<OVStoredFoodNames> OVStoredFoodNames::read(const QString& storePat
 {
     try {
         store::StoreSnapshot snapshot(storePath);
-        const std::string databases = jsonArray(databaseKeys).toStdString();
+        const std::string databases = store::RelationshipPrefetcher::keysAsJson(databaseKeys).toStdString();
         OVStoredFoodNames names;
         SQLite::Statement foods(snapshot.database(), foodsWithMainNamesSql().toStdString());
         foods.bind(1, databases);
         while (foods.executeStep()) {
             names.mainNames.push_back(
-                OVSearchableFoods::Name::fromUtf8(qsizetype(names.foodKeys.size()), utf8Text(foods.getColumn(2))));
+                OVSearchableFoods::Name::fromUtf8(qsizetype(names.foodKeys.size()), utf8Text(foods.getColumn(1))));
             names.foodKeys.push_back(foods.getColumn(0).getInt64());
-            names.foodCodes.push_back(foods.getColumn(1).getInt64());
         }
         SQLite::Statement additionalNames(snapshot.database(), additionalNamesSql().toStdString());
         additionalNames.bind(1, databases);

@@ -15,8 +15,7 @@ class Error;
 // connection of its own, so that a worker can read them and hand them to the thread of the search.
 struct OVStoredFoodNames
 {
-    std::vector<qint64> foodKeys;  // the foods' primary keys, in the order a fetch of the foods gives them
-    std::vector<qint64> foodCodes; // of the same foods
+    std::vector<qint64> foodKeys; // the foods' primary keys, in the order a fetch of the foods gives them
     std::vector<OVSearchableFoods::Name> mainNames;       // one per food, in food order
     std::vector<OVSearchableFoods::Name> additionalNames; // food after food, each food's in its stored order
 

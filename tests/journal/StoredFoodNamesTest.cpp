@@ -59,13 +59,9 @@ TEST_F(StoredFoodNamesTest, HoldWhatTheRecordsOfTheOfferedFoodsHold)
     const std::optional<OVStoredFoodNames> stored = read(&error);
     ASSERT_TRUE(stored) << error.description().toStdString();
     std::vector<qint64> keys;
-    std::vector<qint64> codes;
-    for (const OVFood* food : offered) {
+    for (const OVFood* food : offered)
         keys.push_back(food->objectID().primaryKey());
-        codes.push_back(food->foodCode());
-    }
     EXPECT_EQ(stored->foodKeys, keys);
-    EXPECT_EQ(stored->foodCodes, codes);
     EXPECT_EQ(described(stored->mainNames), described(fromRecords.mainNames()));
     EXPECT_EQ(described(stored->additionalNames), described(fromRecords.additionalNames()));
     EXPECT_EQ(described(stored->additionalNames).size(), 4);

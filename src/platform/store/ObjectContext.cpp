@@ -428,6 +428,34 @@ ManagedObject* ObjectContext::existingObject(const ObjectID& id)
     return record && record->isAlive() ? record : nullptr;
 }
 
+QList<ManagedObject*> ObjectContext::existingObjects(const QString& entityName, const QList<qint64>& primaryKeys)
+{
+    const EntityLayout* entity = layoutOf(entityName);
+    if (!entity)
+        return QList<ManagedObject*>(primaryKeys.size(), nullptr);
+    QList<qint64> unloaded;
+    for (const qint64 primaryKey : primaryKeys) {
+        if (primaryKey > 0 && !registered(*entity, primaryKey))
+            unloaded.append(primaryKey);
+    }
+    if (!unloaded.isEmpty() && connection(nullptr)) {
+        try {
+            loadRows(*entity, entity->selectByKeysSql(), {RelationshipPrefetcher::keysAsJson(unloaded)});
+        } catch (const SQLite::Exception& exception) {
+            m_coordinator.damageReport().note(exception, m_coordinator.storePath());
+            Log::warning(lcStore, QStringLiteral("could not load rows of %1: %2")
+                                      .arg(entity->name(), QString::fromUtf8(exception.what())));
+        }
+    }
+    QList<ManagedObject*> records;
+    records.reserve(primaryKeys.size());
+    for (const qint64 primaryKey : primaryKeys) {
+        ManagedObject* record = primaryKey > 0 ? registered(*entity, primaryKey) : nullptr;
+        records.append(record && record->isAlive() ? record : nullptr);
+    }
+    return records;
+}
+
 std::optional<ObjectID> ObjectContext::objectIDForURI(const QUrl& uri) const
 {
     const std::optional<ObjectID> id = ObjectID::fromURI(uri);

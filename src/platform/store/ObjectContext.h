@@ -82,6 +82,9 @@ public:
 
     // The record of the id, loading its row when needed; null when it is gone, deleted or never existed.
     ManagedObject* existingObject(const ObjectID& id);
+    // The records of the entity's rows with those primary keys, in the same order, as existingObject() gives each:
+    // the rows not loaded yet are read with one query.
+    QList<ManagedObject*> existingObjects(const QString& entityName, const QList<qint64>& primaryKeys);
     // The id a URI of this store names; nullopt for another store's URI, an unknown entity or a malformed URI.
     std::optional<ObjectID> objectIDForURI(const QUrl& uri) const;
 

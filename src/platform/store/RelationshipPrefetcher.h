@@ -28,10 +28,12 @@ public:
 
     bool prefetch(Error* error);
 
+    // The keys as the one JSON array that a statement "IN (SELECT value FROM json_each(?))" binds.
+    static QString keysAsJson(const QList<qint64>& keys);
+
 private:
     bool prefetchToOne(int slot, Error* error);
     bool prefetchToMany(int slot, Error* error);
-    static QString keysAsJson(const QList<qint64>& keys);
     void reportReadFailure(Error* error, const SQLite::Exception& exception) const;
 
     ObjectContext& m_context;

@@ -108,3 +108,41 @@ TEST_F(IdentityTest, AHandleFollowsItsRecordThroughSaveDeletionUndoAndReset)
     m_context.reset();
     EXPECT_EQ(handle.get(), nullptr);
 }
+
+// Many records by their keys in one go give what existingObject() gives for each, in the order of the keys, and
+// keep what changed in memory.
+TEST_F(IdentityTest, RecordsByTheirKeysAreThoseOfEachKeyInTheirOrder)
+{
+    openStore();
+    RecordingRecord* kept = insertParent(QStringLiteral("Ann"));
+    RecordingRecord* changed = insertParent(QStringLiteral("Bob"));
+    RecordingRecord* deleted = insertParent(QStringLiteral("Cid"));
+    insertParent(QStringLiteral("Dan"));
+    saveOrFail();
+    const qint64 keptKey = kept->objectID().primaryKey();
+    const qint64 changedKey = changed->objectID().primaryKey();
+    const qint64 deletedKey = deleted->objectID().primaryKey();
+    const qint64 unloadedKey = keptKey + 3;
+    m_context->reset();
+    ManagedObject* changedAgain = m_context->existingObjects(QStringLiteral("Parent"), {changedKey}).value(0);
+    ASSERT_NE(changedAgain, nullptr);
+    changedAgain->setValue(QStringLiteral("name"), QStringLiteral("Bea"));
+    m_context->deleteObject(m_context->existingObjects(QStringLiteral("Parent"), {deletedKey}).value(0));
+
+    const QList<ManagedObject*> records = m_context->existingObjects(
+        QStringLiteral("Parent"), {unloadedKey, deletedKey, 99, changedKey, keptKey, unloadedKey});
+
+    ASSERT_EQ(records.size(), 6);
+    for (const qsizetype index : {0, 3, 4, 5}) {
+        ASSERT_NE(records.at(index), nullptr) << index;
+        EXPECT_EQ(records.at(index), m_context->existingObject(records.at(index)->objectID())) << index;
+    }
+    EXPECT_EQ(records.at(0)->stringValue(QStringLiteral("name")), QStringLiteral("Dan"));
+    EXPECT_EQ(records.at(0), records.at(5));
+    EXPECT_EQ(records.at(1), nullptr);
+    EXPECT_EQ(records.at(2), nullptr);
+    EXPECT_EQ(records.at(3), changedAgain);
+    EXPECT_EQ(records.at(3)->stringValue(QStringLiteral("name")), QStringLiteral("Bea"));
+    EXPECT_EQ(records.at(4)->stringValue(QStringLiteral("name")), QStringLiteral("Ann"));
+    EXPECT_EQ(m_context->existingObjects(QStringLiteral("Nothing"), {keptKey}), QList<ManagedObject*>{nullptr});
+}
