@@ -2,9 +2,9 @@
 
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
+#include "preferences/ui/OVSheetButtons.h"
 #include "preferences/ui/OVWarningLabel.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +30,6 @@ OVActivityTypeEditSheet::OVActivityTypeEditSheet(QWidget* parent)
     form->addRow(ControlTitle::localized(QStringLiteral("OV_ActivityTypeKcalForMe")), m_kcalForMeLabel);
     layout->addLayout(form);
     layout->addWidget(m_warningLabel);
-    auto* buttons = new QDialogButtonBox(this);
-    m_saveButton = buttons->addButton(ControlTitle::localized(QStringLiteral("Save")), QDialogButtonBox::AcceptRole);
-    m_saveButton->setDefault(true);
-    buttons->addButton(ControlTitle::localized(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &OVActivityTypeEditSheet::saveClicked);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_saveButton = OVSheetButtons::addSaveAndCancel(*this, *layout, [this] { saveClicked(); });
     setMinimumWidth(360);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/StringTable.h"
 #include "platform/ui/ControlTitle.h"
+#include "preferences/ui/OVSheetButtons.h"
 #include "preferences/ui/OVWarningLabel.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,13 +50,7 @@ OVMealEditSheet::OVMealEditSheet(QWidget* parent)
     form->addRow(ControlTitle::localized(QStringLiteral("OV_MealColor")), m_colorWell);
     layout->addLayout(form);
     layout->addWidget(m_warningLabel);
-    auto* buttons = new QDialogButtonBox(this);
-    m_saveButton = buttons->addButton(ControlTitle::localized(QStringLiteral("Save")), QDialogButtonBox::AcceptRole);
-    m_saveButton->setDefault(true);
-    buttons->addButton(ControlTitle::localized(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &OVMealEditSheet::saveClicked);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_saveButton = OVSheetButtons::addSaveAndCancel(*this, *layout, [this] { saveClicked(); });
     connect(m_nameTextField, &QLineEdit::textChanged, this, &OVMealEditSheet::validateMeal);
     connect(m_startDatePicker, &QTimeEdit::timeChanged, this, &OVMealEditSheet::validateMeal);
     connect(m_endDatePicker, &QTimeEdit::timeChanged, this, &OVMealEditSheet::validateMeal);
