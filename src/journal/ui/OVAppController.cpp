@@ -51,6 +51,7 @@
 #include "model/OVSharedCalendar.h"
 #include "model/OVUser.h"
 #include "model/OVUserManager.h"
+#include "platform/drawing/FontDatabasePreparation.h"
 #include "platform/foundation/AssertionFailure.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
@@ -222,6 +223,7 @@ OVMeal* OVAppController::selectedMeal() const
 
 void OVAppController::applicationDidFinishLaunching()
 {
+    m_fontPreparation = std::make_unique<FontDatabasePreparation>();
     OVLaunchSequence::run(*this);
 }
 

@@ -20,6 +20,7 @@ class AttachedPopover;
 class OVActivitiesChartView;
 class OVActivitiesController;
 class Error;
+class FontDatabasePreparation;
 class OVAccountPreferenceObserver;
 class OVCalendarView;
 class OVChangesManager;
@@ -381,6 +382,8 @@ private:
     QString m_foodDatabaseFolder;
     QString m_translationFolder;
     OVStoreStack m_storeStack;
+    // Reads the fonts while the store opens.
+    std::unique_ptr<FontDatabasePreparation> m_fontPreparation;
     std::unique_ptr<OVChangesManager> m_changesManager;
     std::unique_ptr<OVUserManager> m_userManager;
     std::unique_ptr<OVScaleMeasurementImport> m_scaleImport;

@@ -24,54 +24,91 @@ QString compiledInRoot()
     return QStringLiteral(":/");
 }
 
-// Hands every file and folder below the root to found(name, path). Folders too: a bundle of files (a print
-// template) is one resource. The names are compared by the caller, not given to the iterator as a filter: the
-// iterator would compile a regular expression for it, which takes longer than walking the few resource folders.
-template <typename Found> void walk(const QString& root, Found found)
+// Every file and folder below the root, by name. Folders too: a bundle of files (a print template) is one
+// resource. The names are compared by the caller, not given to the iterator as a filter: the iterator would
+// compile a regular expression for it, which takes longer than walking the few resource folders.
+QMultiHash<QString, QString> walkedByName(const QString& root)
 {
+    QMultiHash<QString, QString> byName;
     QDirIterator files(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        found(files.fileName(), path);
+        byName.insert(files.fileName(), path);
     }
+    return byName;
 }
 
 // The compiled-in resources cannot change while the program runs: they are walked once, at the first look-up. Qt
-// keeps its own (several hundred: style images, dialog icons) below its reserved folder, which is left out. The
-// folders on disk are walked at each look-up, so that a file put there is found.
+// keeps its own (several hundred: style images, dialog icons) below its reserved folder, which is left out.
 const QMultiHash<QString, QString>& compiledInByName()
 {
     static const QMultiHash<QString, QString> entries = [] {
         QMultiHash<QString, QString> byName;
-        const auto add = [&byName](const QString& name, const QString& path) { byName.insert(name, path); };
         const QString qtsOwn = QStringLiteral("qt-project.org");
         QDirIterator topLevel(compiledInRoot(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         while (topLevel.hasNext()) {
             const QString path = topLevel.next();
             if (topLevel.fileName() == qtsOwn)
                 continue;
-            add(topLevel.fileName(), path);
+            byName.insert(topLevel.fileName(), path);
             if (topLevel.fileInfo().isDir())
-                walk(path, add);
+                byName.unite(walkedByName(path));
         }
         return byName;
     }();
     return entries;
 }
 
-QStringList matchesBelow(const QString& root, const QString& fileName)
+// The folders on disk as last walked, by root. What they list is taken only while it exists; a look-up that
+// finds nothing suitable there walks the folder again, so that a file put there later is found. Resources are
+// looked up from several threads.
+struct DiskFolders
 {
-    QStringList matches;
-    if (root == compiledInRoot()) {
-        matches = compiledInByName().values(fileName);
-    } else {
-        walk(root, [&](const QString& name, const QString& path) {
-            if (name == fileName)
-                matches.append(path);
-        });
-    }
+    QMutex lock;
+    QHash<QString, QMultiHash<QString, QString>> byRoot;
+};
+
+DiskFolders& diskFolders()
+{
+    static DiskFolders folders;
+    return folders;
+}
+
+// The match a look-up takes, if any: the copy in the wanted localisation's folder, else without a localisation
+// the first by path.
+std::optional<QString> chosenMatch(QStringList matches, const QString& localization)
+{
     matches.sort();
-    return matches;
+    const QString wantedFolder = localization.isEmpty() ? developmentLocalization : localization;
+    for (const QString& match : std::as_const(matches)) {
+        if (parentFolderName(match) == wantedFolder)
+            return match;
+    }
+    if (localization.isEmpty() && !matches.isEmpty())
+        return matches.first();
+    return std::nullopt;
+}
+
+QStringList existing(QStringList paths)
+{
+    paths.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
+    return paths;
+}
+
+// The match of a file or folder name below a root, if any.
+std::optional<QString> matchBelow(const QString& root, const QString& fileName, const QString& localization)
+{
+    if (root == compiledInRoot())
+        return chosenMatch(compiledInByName().values(fileName), localization);
+    DiskFolders& folders = diskFolders();
+    const QMutexLocker locker(&folders.lock);
+    const auto listed = folders.byRoot.constFind(root);
+    if (listed != folders.byRoot.cend()) {
+        if (std::optional<QString> match = chosenMatch(existing(listed->values(fileName)), localization))
+            return match;
+    }
+    const auto walked = folders.byRoot.insert(root, walkedByName(root));
+    return chosenMatch(walked->values(fileName), localization);
 }
 
 // What earlier look-ups found, by the roots searched, the file name and the localisation: a found file is taken
@@ -117,15 +154,9 @@ QString Resources::pathForResource(const QString& name, const QString& type, con
     const QString key = searched.join(u'\n') + u'\n' + fileName + u'\n' + localization;
     if (const std::optional<QString> found = foundBefore(key))
         return *found;
-    const QString wantedFolder = localization.isEmpty() ? developmentLocalization : localization;
     for (const QString& root : searched) {
-        const QStringList matches = matchesBelow(root, fileName);
-        for (const QString& match : matches) {
-            if (parentFolderName(match) == wantedFolder)
-                return remember(key, match);
-        }
-        if (localization.isEmpty() && !matches.isEmpty())
-            return remember(key, matches.first());
+        if (const std::optional<QString> match = matchBelow(root, fileName, localization))
+            return remember(key, *match);
     }
     return {};
 }
