@@ -1,6 +1,7 @@
 #include "platform/ui/Icons.h"
 
 #include "platform/ui/NamedIconEngine.h"
+#include "platform/ui/SvgIconEngine.h"
 #include "platform/ui/SvgImage.h"
 
 #include <QCoreApplication>
@@ -25,21 +26,28 @@ QHash<QString, QIcon>& drawings()
     return made;
 }
 
-// The theme's icon of the name when the theme has one, else the application's drawing of it. Making an icon of an
-// SVG file parses the file, and the drawings never change: each is made once, on the GUI thread, which alone makes
-// icons.
+bool hasDrawing(const QString& name)
+{
+    return QFile::exists(SvgImage::resourcePath(name));
+}
+
+// The icon of the application's drawing of the name, a null icon when there is none.
+QIcon drawingIcon(const QString& name)
+{
+    if (!hasDrawing(name))
+        return {};
+    return QIcon(new SvgIconEngine(SvgImage::named(name)));
+}
+
+// The theme's icon of the name when the theme has one, else the application's drawing of it. Making an icon of a
+// drawing parses it, and the drawings never change: each is made once, on the GUI thread, which alone makes icons.
 QIcon themedOrDrawn(const QString& name)
 {
     QHash<QString, QIcon>& made = drawings();
     auto drawing = made.constFind(name);
     if (drawing == made.constEnd())
-        drawing = made.insert(name, QIcon(SvgImage::resourcePath(name)));
+        drawing = made.insert(name, drawingIcon(name));
     return QIcon::fromTheme(name, *drawing);
-}
-
-bool hasDrawing(const QString& name)
-{
-    return QFile::exists(SvgImage::resourcePath(name));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/NamedIconEngine.h"
 
+#include "platform/ui/IconEnginePainting.h"
+
 #include <QPixmap>
 
 #include <utility>
@@ -19,7 +21,9 @@ const QIcon& NamedIconEngine::found()
 
 void NamedIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state)
 {
-    found().paint(painter, rect, Qt::AlignCenter, mode, state);
+    // Not the found icon's paint, which would fit the rectangle, already fitted, once more and, its size rounded
+    // down each time, draw a drawing that is not square smaller than it is.
+    IconEnginePainting::paintPixmap(*this, painter, rect, mode, state);
 }
 
 QSize NamedIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state)

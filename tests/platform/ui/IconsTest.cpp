@@ -1,9 +1,11 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/NamedIconEngine.h"
+#include "platform/ui/SvgIconEngine.h"
 #include "platform/ui/SvgImage.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -64,12 +66,14 @@ struct DrawingCase
     const char* name;
     qreal ratio;
     QIcon::Mode mode;
+    QIcon::State state = QIcon::Off;
 };
 
 void PrintTo(const DrawingCase& drawingCase, std::ostream* out)
 {
     *out << drawingCase.label << ": " << drawingCase.name << " at " << drawingCase.ratio
-         << (drawingCase.mode == QIcon::Disabled ? " disabled" : "");
+         << (drawingCase.mode == QIcon::Disabled ? " disabled" : "")
+         << (drawingCase.mode == QIcon::Selected ? " selected" : "") << (drawingCase.state == QIcon::On ? " on" : "");
 }
 
 class IconsDrawingTest : public testing::TestWithParam<DrawingCase>
@@ -82,9 +86,11 @@ TEST_P(IconsDrawingTest, DrawsAsTheApplicationsDrawingAtTheDevicesRatio)
     const QIcon drawing(SvgImage::resourcePath(name));
     const QIcon icon = Icons::named(name);
 
-    const QImage pixmap = icon.pixmap(QSize(16, 16), drawingCase.ratio, drawingCase.mode).toImage();
-    EXPECT_EQ(pixmap.size(), QSize(16, 16) * drawingCase.ratio) << "crisp: one pixel per device pixel";
-    EXPECT_EQ(pixmap, drawing.pixmap(QSize(16, 16), drawingCase.ratio, drawingCase.mode).toImage());
+    const QImage pixmap = icon.pixmap(QSize(16, 16), drawingCase.ratio, drawingCase.mode, drawingCase.state).toImage();
+    const QSize naturalSize = SvgImage::named(name).size().toSize();
+    EXPECT_EQ(pixmap.size(), naturalSize.scaled(QSize(16, 16) * drawingCase.ratio, Qt::KeepAspectRatio))
+        << "crisp: one pixel per device pixel";
+    EXPECT_EQ(pixmap, drawing.pixmap(QSize(16, 16), drawingCase.ratio, drawingCase.mode, drawingCase.state).toImage());
     EXPECT_EQ(paintedAt(icon, drawingCase.ratio), paintedAt(drawing, drawingCase.ratio));
 }
 
@@ -92,8 +98,43 @@ INSTANTIATE_TEST_SUITE_P(NamesAndRatios, IconsDrawingTest,
                          testing::Values(DrawingCase{"AtRatio1", "orvella-meals", 1.0, QIcon::Normal},
                                          DrawingCase{"AtRatio2", "orvella-meals", 2.0, QIcon::Normal},
                                          DrawingCase{"DisabledAtRatio2", "orvella-weight", 2.0, QIcon::Disabled},
-                                         DrawingCase{"AtAFractionalRatio", "orvella", 1.5, QIcon::Normal}),
+                                         DrawingCase{"AtAFractionalRatio", "orvella", 1.5, QIcon::Normal},
+                                         DrawingCase{"SelectedAtRatio1", "orvella-meals", 1.0, QIcon::Selected},
+                                         DrawingCase{"OnAtRatio2", "edit-undo", 2.0, QIcon::Normal, QIcon::On},
+                                         DrawingCase{"NotSquareAtAFractionalRatio", "arrow_down", 1.5, QIcon::Normal}),
                          [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.label; });
+
+TEST(SvgIconEngineTest, DrawsEachPixmapOncePerSizeAndModeForBothStates)
+{
+    const QIcon icon(new SvgIconEngine(SvgImage::named(QStringLiteral("orvella-meals"))));
+    const qint64 normal = icon.pixmap(QSize(16, 16)).cacheKey();
+
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).cacheKey(), normal);
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::On).cacheKey(), normal);
+    EXPECT_NE(icon.pixmap(QSize(24, 24)).cacheKey(), normal);
+    const qint64 disabled = icon.pixmap(QSize(16, 16), QIcon::Disabled).cacheKey();
+    EXPECT_NE(disabled, normal);
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), QIcon::Disabled).cacheKey(), disabled);
+    EXPECT_EQ(icon.actualSize(QSize(40, 20)), QSize(20, 20));
+    EXPECT_FALSE(icon.isNull());
+}
+
+// Loading Qt's SVG icon engine plugin is a cost of the application's start that its own engine spares.
+TEST(IconsTest, DrawsWithoutLoadingAnIconEnginePlugin)
+{
+    const auto pluginLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/iconengines/");
+    };
+    if (pluginLoaded())
+        GTEST_SKIP() << "an earlier test of this process loaded the plugin";
+
+    const QIcon icon = Icons::named(QStringLiteral("orvella-meals"));
+    paintedAt(icon, 2.0);
+    icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_FALSE(pluginLoaded());
+}
 
 TEST(IconsTest, ANameWithoutThemeIconOrDrawingIsNull)
 {
