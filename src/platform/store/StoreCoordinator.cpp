@@ -104,6 +104,7 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
             error, StoreError::make(StoreError::CannotOpen,
                                     QStringLiteral("The store “%1” does not exist.").arg(displayName(path)), path));
     } else {
+        willBuildStore(options);
         added = createStore(path, error);
     }
     if (added) {
@@ -148,9 +149,22 @@ bool StoreCoordinator::createStore(const QString& path, Error* error)
 bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions& options, Error* error)
 {
     const auto depth = options.readOnly ? StoreFileInspector::Depth::Thorough : StoreFileInspector::Depth::Quick;
-    // The connection that read the metadata checks the tables too: each connection reads the whole schema first.
+    // Each connection reads the whole schema when it first reads the file, so one connection inspects the file and
+    // checks its tables. For a writable opening it is the writable connection, which writes nothing until the file
+    // is known as a store of this model and goes on to serve the first context; where a log lies beside the file
+    // even that connection could change it, and a read-only one inspects it first.
+    const bool inspectWritable = !options.readOnly && !StoreFileInspector::hasLogBeside(path);
+    StoreFileInspector::Opener openForInspection;
+    if (inspectWritable) {
+        openForInspection = [&path] {
+            std::unique_ptr<SQLite::Database> database = openWritable(path, false);
+            database->exec("PRAGMA query_only = ON");
+            return database;
+        };
+    }
     std::unique_ptr<SQLite::Database> inspected;
-    const std::optional<StoreMetadata> metadata = StoreFileInspector::inspect(path, depth, error, &inspected);
+    const std::optional<StoreMetadata> metadata =
+        StoreFileInspector::inspect(path, depth, error, &inspected, openForInspection);
     if (!metadata)
         return false;
     const int version = metadata->modelVersion;
@@ -189,13 +203,20 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
                 return false;
         } else if (version < m_model.version()) {
             inspected.reset();
+            willBuildStore(options);
             if (!migrate(path, *metadata, error))
                 return false;
         } else {
             if (!checkTables(*inspected, path, error))
                 return false;
-            inspected.reset();
-            std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
+            std::unique_ptr<SQLite::Database> writable;
+            if (inspectWritable) {
+                writable = std::move(inspected);
+                writable->exec("PRAGMA query_only = OFF");
+            } else {
+                inspected.reset();
+                writable = openWritable(path, false);
+            }
             useWriteAheadLog(*writable);
             gatherMissingStatistics(*writable, PlannerStatistics::Check::Tables);
             keepForFirstContext(std::move(writable));
@@ -268,6 +289,12 @@ bool StoreCoordinator::migrate(const QString& path, const StoreMetadata& metadat
                                                    path, reason));
         return false;
     }
+}
+
+void StoreCoordinator::willBuildStore(const StoreOptions& options)
+{
+    if (options.willBuildStore)
+        options.willBuildStore();
 }
 
 const ObjectModel* StoreCoordinator::olderModel(int version) const

@@ -90,14 +90,15 @@ std::optional<Error> StoreFileInspector::checkHeader(const QString& path)
 }
 
 std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, Depth depth, Error* error,
-                                                         std::unique_ptr<SQLite::Database>* connection)
+                                                         std::unique_ptr<SQLite::Database>* connection,
+                                                         const Opener& open)
 {
     if (const std::optional<Error> headerError = checkHeader(path)) {
         StoreError::report(error, *headerError);
         return std::nullopt;
     }
     try {
-        std::unique_ptr<SQLite::Database> database = openReadOnly(path, depth == Depth::Thorough);
+        std::unique_ptr<SQLite::Database> database = open ? open() : openReadOnly(path, depth == Depth::Thorough);
         if (depth == Depth::Thorough) {
             SQLite::Statement check(*database, "PRAGMA quick_check");
             while (check.executeStep()) {
@@ -119,6 +120,11 @@ std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, De
         StoreError::report(error, errorFor(exception, path));
         return std::nullopt;
     }
+}
+
+bool StoreFileInspector::hasLogBeside(const QString& path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
 }
 
 std::optional<StoreMetadata> StoreFileInspector::readMetadata(SQLite::Database& database, const QString& path,
