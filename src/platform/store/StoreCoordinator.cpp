@@ -60,6 +60,14 @@ void gatherMissingStatistics(SQLite::Database& database, PlannerStatistics::Chec
     }
 }
 
+// Whether the entity's table has the column of that name; for an empty name whether the table exists.
+std::function<bool(const QString&)> columnTest(SQLite::Database& database, const EntityDescription& entity)
+{
+    return [&database, table = entity.tableName()](const QString& column) {
+        return StoreFileInspector::hasColumn(database, table, column);
+    };
+}
+
 } // namespace
 
 StoreCoordinator::StoreCoordinator(const ObjectModel& model, std::vector<std::unique_ptr<ObjectModel>> olderModels)
@@ -231,10 +239,9 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
 
 bool StoreCoordinator::checkTables(SQLite::Database& database, const QString& path, Error* error) const
 {
-    const QHash<QString, QSet<QString>> tables = StoreFileInspector::tableColumns(database);
     for (const EntityDescription& entity : m_model.entities()) {
-        const auto table = tables.constFind(entity.tableName());
-        const bool complete = table != tables.cend() && StoreSchema::addMissingColumns(entity, *table).isEmpty();
+        const auto hasColumn = columnTest(database, entity);
+        const bool complete = hasColumn({}) && StoreSchema::addMissingColumns(entity, hasColumn).isEmpty();
         if (!complete) {
             StoreError::report(error, StoreError::make(StoreError::Damaged,
                                                        QStringLiteral("The store “%1” is damaged: the table of %2 "
@@ -264,11 +271,10 @@ bool StoreCoordinator::migrate(const QString& path, const StoreMetadata& metadat
                                                        path));
             return false;
         }
-        const QHash<QString, QSet<QString>> tables = StoreFileInspector::tableColumns(*database);
         for (const EntityDescription& entity : m_model.entities()) {
-            const auto table = tables.constFind(entity.tableName());
-            const QStringList statements = table == tables.cend() ? QStringList{StoreSchema::createTable(entity)}
-                                                                  : StoreSchema::addMissingColumns(entity, *table);
+            const auto hasColumn = columnTest(*database, entity);
+            const QStringList statements = hasColumn({}) ? StoreSchema::addMissingColumns(entity, hasColumn)
+                                                         : QStringList{StoreSchema::createTable(entity)};
             for (const QString& statement : statements + StoreSchema::createIndexes(entity))
                 database->exec(statement.toStdString());
         }

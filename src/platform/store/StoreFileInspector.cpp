@@ -163,14 +163,13 @@ std::optional<StoreMetadata> StoreFileInspector::readMetadata(SQLite::Database& 
     return StoreMetadata{*version, storeUUID};
 }
 
-QHash<QString, QSet<QString>> StoreFileInspector::tableColumns(SQLite::Database& database)
+bool StoreFileInspector::hasColumn(SQLite::Database& database, const QString& table, const QString& column)
 {
-    QHash<QString, QSet<QString>> tables;
-    SQLite::Statement query(database, "SELECT m.name, p.name FROM sqlite_schema m JOIN pragma_table_info(m.name) p "
-                                      "WHERE m.type = 'table'");
-    while (query.executeStep())
-        tables[QString::fromUtf8(query.getColumn(0).getText())].insert(QString::fromUtf8(query.getColumn(1).getText()));
-    return tables;
+    const QByteArray tableName = table.toUtf8();
+    const QByteArray columnName = column.toUtf8();
+    return sqlite3_table_column_metadata(database.getHandle(), "main", tableName.constData(),
+                                         column.isEmpty() ? nullptr : columnName.constData(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 Error StoreFileInspector::errorFor(const SQLite::Exception& exception, const QString& path)

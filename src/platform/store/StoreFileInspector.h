@@ -3,8 +3,6 @@
 #include "platform/foundation/Error.h"
 #include "platform/store/StoreMetadata.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -47,8 +45,9 @@ public:
     // log into it.
     static bool hasLogBeside(const QString& path);
     static std::optional<StoreMetadata> readMetadata(SQLite::Database& database, const QString& path, Error* error);
-    // The columns of every table of the database, by table name.
-    static QHash<QString, QSet<QString>> tableColumns(SQLite::Database& database);
+    // Whether the table (not a view) has the column, or with an empty column whether the table exists; asked of
+    // the schema the connection has read already, without a query.
+    static bool hasColumn(SQLite::Database& database, const QString& table, const QString& column = {});
 
     // A store error for an SQLite failure on the file: damaged, not a database, or could not be opened.
     static Error errorFor(const SQLite::Exception& exception, const QString& path);

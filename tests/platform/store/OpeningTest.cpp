@@ -159,6 +159,13 @@ protected:
             writeCurrentStore();
             leaveInLogBeside(QStringLiteral("UPDATE _metadata SET value = '%1' WHERE key = 'modelVersion'")
                                  .arg(TestModel::currentVersion + 1));
+        } else if (name == "a table lacking a column") {
+            writeCurrentStore();
+            executeSql(QStringLiteral("ALTER TABLE Parent DROP COLUMN rank"));
+        } else if (name == "a view in place of a table") {
+            writeCurrentStore();
+            executeSql(QStringLiteral(
+                "DROP TABLE Tag; CREATE VIEW Tag AS SELECT _pk, name AS label, _pk AS owner FROM Parent"));
         } else if (name == "cut short") {
             writeCurrentStore();
             QFile file(storePath());
@@ -210,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFileCase{"another program's database", StoreError::NotAStore, {}},
                       RefusedFileCase{"another program's database with a write-ahead log", StoreError::NotAStore, {}},
                       RefusedFileCase{"newer version with its log beside", StoreError::NewerVersion, {}},
+                      RefusedFileCase{"a table lacking a column", StoreError::Damaged, {}},
+                      RefusedFileCase{"a view in place of a table", StoreError::Damaged, {}},
                       RefusedFileCase{"cut short", StoreError::Damaged, {}},
                       RefusedFileCase{"damaged schema", StoreError::Damaged, {}},
                       RefusedFileCase{"damaged schema read-only", StoreError::Damaged, {.readOnly = true}}),
