@@ -12,6 +12,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -324,19 +325,20 @@ void BM_RawOpen(benchmark::State& state)
             while (metadata.executeStep())
                 isStore = isStore || metadata.getColumn(0).getString() == "modelVersion";
         }
-        int columns = 0;
-        {
-            SQLite::Statement schema(*database, "SELECT m.name, p.name FROM sqlite_schema m JOIN "
-                                                "pragma_table_info(m.name) p WHERE m.type = 'table'");
-            while (schema.executeStep())
-                columns += std::string(schema.getColumn(0).getText()) == "Values";
-        }
+        // Asked of the schema the connection has read, as the store asks.
+        const auto hasColumn = [&database](const std::string& column) {
+            return sqlite3_table_column_metadata(database->getHandle(), "main", "Values", column.c_str(), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        bool complete = hasColumn("code");
+        for (int index = 0; index < valueCount; ++index)
+            complete = complete && hasColumn(valueName(index).toStdString());
         const bool writeAheadLog = database->execAndGet("PRAGMA journal_mode").getString() == "wal";
         const int count = database->execAndGet("SELECT count(*) FROM \"Values\"").getInt();
         state.PauseTiming();
         database.reset();
         state.ResumeTiming();
-        if (!isStore || columns != valueCount + 2 || !writeAheadLog || count != largeRowCount) {
+        if (!isStore || !complete || !writeAheadLog || count != largeRowCount) {
             state.SkipWithError("the store did not open with every row");
             break;
         }

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 OVStoreStack* sharedStack = nullptr;
@@ -198,18 +200,16 @@ void OVStoreStack::watchForDamage()
 
 void OVStoreStack::addStore()
 {
-    Error error;
-    const std::optional<store::StoreMetadata> metadata = store::StoreCoordinator::metadataForStore(storeFilePath());
-    const bool compatible = metadata && managedObjectModel().isCompatibleWithMetadata(*metadata);
+    // The sheet shows from the moment the store is being created or upgraded until it is open.
+    std::optional<ProgressScope> sheet;
     store::StoreOptions options;
     options.migrateAutomatically = true;
-    bool added = false;
-    if (compatible) {
-        added = m_coordinator->addStore(storeFilePath(), options, &error);
-    } else {
-        ProgressScope sheet(StringTable::localizedString(QStringLiteral("Migration_ProgressMessage")));
-        added = m_coordinator->addStore(storeFilePath(), options, &error);
-    }
+    options.willBuildStore = [&sheet] {
+        sheet.emplace(StringTable::localizedString(QStringLiteral("Migration_ProgressMessage")));
+    };
+    Error error;
+    const bool added = m_coordinator->addStore(storeFilePath(), options, &error);
+    sheet.reset();
     if (!added) {
         Presenter::shared().presentError(error);
         Log::critical(lcModel, userInfoText(error));

@@ -60,6 +60,14 @@ void gatherMissingStatistics(SQLite::Database& database, PlannerStatistics::Chec
     }
 }
 
+// Whether the entity's table has the column of that name; for an empty name whether the table exists.
+std::function<bool(const QString&)> columnTest(SQLite::Database& database, const EntityDescription& entity)
+{
+    return [&database, table = entity.tableName()](const QString& column) {
+        return StoreFileInspector::hasColumn(database, table, column);
+    };
+}
+
 } // namespace
 
 StoreCoordinator::StoreCoordinator(const ObjectModel& model, std::vector<std::unique_ptr<ObjectModel>> olderModels)
@@ -104,6 +112,7 @@ bool StoreCoordinator::addStore(const QString& path, const StoreOptions& options
             error, StoreError::make(StoreError::CannotOpen,
                                     QStringLiteral("The store “%1” does not exist.").arg(displayName(path)), path));
     } else {
+        willBuildStore(options);
         added = createStore(path, error);
     }
     if (added) {
@@ -148,9 +157,22 @@ bool StoreCoordinator::createStore(const QString& path, Error* error)
 bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions& options, Error* error)
 {
     const auto depth = options.readOnly ? StoreFileInspector::Depth::Thorough : StoreFileInspector::Depth::Quick;
-    // The connection that read the metadata checks the tables too: each connection reads the whole schema first.
+    // Each connection reads the whole schema when it first reads the file, so one connection inspects the file and
+    // checks its tables. For a writable opening it is the writable connection, which writes nothing until the file
+    // is known as a store of this model and goes on to serve the first context; where a log lies beside the file
+    // even that connection could change it, and a read-only one inspects it first.
+    const bool inspectWritable = !options.readOnly && !StoreFileInspector::hasLogBeside(path);
+    StoreFileInspector::Opener openForInspection;
+    if (inspectWritable) {
+        openForInspection = [&path] {
+            std::unique_ptr<SQLite::Database> database = openWritable(path, false);
+            database->exec("PRAGMA query_only = ON");
+            return database;
+        };
+    }
     std::unique_ptr<SQLite::Database> inspected;
-    const std::optional<StoreMetadata> metadata = StoreFileInspector::inspect(path, depth, error, &inspected);
+    const std::optional<StoreMetadata> metadata =
+        StoreFileInspector::inspect(path, depth, error, &inspected, openForInspection);
     if (!metadata)
         return false;
     const int version = metadata->modelVersion;
@@ -189,13 +211,20 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
                 return false;
         } else if (version < m_model.version()) {
             inspected.reset();
+            willBuildStore(options);
             if (!migrate(path, *metadata, error))
                 return false;
         } else {
             if (!checkTables(*inspected, path, error))
                 return false;
-            inspected.reset();
-            std::unique_ptr<SQLite::Database> writable = openWritable(path, false);
+            std::unique_ptr<SQLite::Database> writable;
+            if (inspectWritable) {
+                writable = std::move(inspected);
+                writable->exec("PRAGMA query_only = OFF");
+            } else {
+                inspected.reset();
+                writable = openWritable(path, false);
+            }
             useWriteAheadLog(*writable);
             gatherMissingStatistics(*writable, PlannerStatistics::Check::Tables);
             keepForFirstContext(std::move(writable));
@@ -210,10 +239,9 @@ bool StoreCoordinator::openExistingStore(const QString& path, const StoreOptions
 
 bool StoreCoordinator::checkTables(SQLite::Database& database, const QString& path, Error* error) const
 {
-    const QHash<QString, QSet<QString>> tables = StoreFileInspector::tableColumns(database);
     for (const EntityDescription& entity : m_model.entities()) {
-        const auto table = tables.constFind(entity.tableName());
-        const bool complete = table != tables.cend() && StoreSchema::addMissingColumns(entity, *table).isEmpty();
+        const auto hasColumn = columnTest(database, entity);
+        const bool complete = hasColumn({}) && StoreSchema::addMissingColumns(entity, hasColumn).isEmpty();
         if (!complete) {
             StoreError::report(error, StoreError::make(StoreError::Damaged,
                                                        QStringLiteral("The store “%1” is damaged: the table of %2 "
@@ -243,11 +271,10 @@ bool StoreCoordinator::migrate(const QString& path, const StoreMetadata& metadat
                                                        path));
             return false;
         }
-        const QHash<QString, QSet<QString>> tables = StoreFileInspector::tableColumns(*database);
         for (const EntityDescription& entity : m_model.entities()) {
-            const auto table = tables.constFind(entity.tableName());
-            const QStringList statements = table == tables.cend() ? QStringList{StoreSchema::createTable(entity)}
-                                                                  : StoreSchema::addMissingColumns(entity, *table);
+            const auto hasColumn = columnTest(*database, entity);
+            const QStringList statements = hasColumn({}) ? StoreSchema::addMissingColumns(entity, hasColumn)
+                                                         : QStringList{StoreSchema::createTable(entity)};
             for (const QString& statement : statements + StoreSchema::createIndexes(entity))
                 database->exec(statement.toStdString());
         }
@@ -268,6 +295,12 @@ bool StoreCoordinator::migrate(const QString& path, const StoreMetadata& metadat
                                                    path, reason));
         return false;
     }
+}
+
+void StoreCoordinator::willBuildStore(const StoreOptions& options)
+{
+    if (options.willBuildStore)
+        options.willBuildStore();
 }
 
 const ObjectModel* StoreCoordinator::olderModel(int version) const

@@ -70,6 +70,7 @@ private:
     bool checkTables(SQLite::Database& database, const QString& path, Error* error) const;
     bool migrate(const QString& path, const StoreMetadata& metadata, Error* error);
     const ObjectModel* olderModel(int version) const;
+    static void willBuildStore(const StoreOptions& options);
     static std::unique_ptr<SQLite::Database> openWritable(const QString& path, bool create);
     static void useNormalSynchronous(SQLite::Database& database);
     // The connection that opened the store, set up as newConnection() sets up its own, serves the first context.

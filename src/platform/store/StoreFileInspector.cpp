@@ -90,14 +90,15 @@ std::optional<Error> StoreFileInspector::checkHeader(const QString& path)
 }
 
 std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, Depth depth, Error* error,
-                                                         std::unique_ptr<SQLite::Database>* connection)
+                                                         std::unique_ptr<SQLite::Database>* connection,
+                                                         const Opener& open)
 {
     if (const std::optional<Error> headerError = checkHeader(path)) {
         StoreError::report(error, *headerError);
         return std::nullopt;
     }
     try {
-        std::unique_ptr<SQLite::Database> database = openReadOnly(path, depth == Depth::Thorough);
+        std::unique_ptr<SQLite::Database> database = open ? open() : openReadOnly(path, depth == Depth::Thorough);
         if (depth == Depth::Thorough) {
             SQLite::Statement check(*database, "PRAGMA quick_check");
             while (check.executeStep()) {
@@ -119,6 +120,11 @@ std::optional<StoreMetadata> StoreFileInspector::inspect(const QString& path, De
         StoreError::report(error, errorFor(exception, path));
         return std::nullopt;
     }
+}
+
+bool StoreFileInspector::hasLogBeside(const QString& path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
 }
 
 std::optional<StoreMetadata> StoreFileInspector::readMetadata(SQLite::Database& database, const QString& path,
@@ -157,14 +163,13 @@ std::optional<StoreMetadata> StoreFileInspector::readMetadata(SQLite::Database& 
     return StoreMetadata{*version, storeUUID};
 }
 
-QHash<QString, QSet<QString>> StoreFileInspector::tableColumns(SQLite::Database& database)
+bool StoreFileInspector::hasColumn(SQLite::Database& database, const QString& table, const QString& column)
 {
-    QHash<QString, QSet<QString>> tables;
-    SQLite::Statement query(database, "SELECT m.name, p.name FROM sqlite_schema m JOIN pragma_table_info(m.name) p "
-                                      "WHERE m.type = 'table'");
-    while (query.executeStep())
-        tables[QString::fromUtf8(query.getColumn(0).getText())].insert(QString::fromUtf8(query.getColumn(1).getText()));
-    return tables;
+    const QByteArray tableName = table.toUtf8();
+    const QByteArray columnName = column.toUtf8();
+    return sqlite3_table_column_metadata(database.getHandle(), "main", tableName.constData(),
+                                         column.isEmpty() ? nullptr : columnName.constData(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 Error StoreFileInspector::errorFor(const SQLite::Exception& exception, const QString& path)

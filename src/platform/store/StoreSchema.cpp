@@ -86,16 +86,17 @@ QStringList StoreSchema::createIndexes(const EntityDescription& entity)
     return statements;
 }
 
-QStringList StoreSchema::addMissingColumns(const EntityDescription& entity, const QSet<QString>& existingColumns)
+QStringList StoreSchema::addMissingColumns(const EntityDescription& entity,
+                                           const std::function<bool(const QString&)>& hasColumn)
 {
     QStringList statements;
     const QString prefix = QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(EntityLayout::quoted(entity.tableName()));
     for (const AttributeDescription& attribute : entity.attributes()) {
-        if (!attribute.transient && !existingColumns.contains(attribute.name))
+        if (!attribute.transient && !hasColumn(attribute.name))
             statements.append(prefix + attributeColumn(attribute));
     }
     for (const RelationshipDescription& relationship : entity.relationships()) {
-        if (!relationship.toMany && !existingColumns.contains(relationship.name))
+        if (!relationship.toMany && !hasColumn(relationship.name))
             statements.append(prefix + relationshipColumn(relationship));
     }
     return statements;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace store {
 
@@ -24,8 +25,9 @@ public:
     static QStringList creationStatements(const ObjectModel& model);
     static QString createTable(const EntityDescription& entity);
     static QStringList createIndexes(const EntityDescription& entity);
-    // ALTER TABLE statements for the columns of the entity missing from existingColumns.
-    static QStringList addMissingColumns(const EntityDescription& entity, const QSet<QString>& existingColumns);
+    // ALTER TABLE statements for the columns of the entity that the table lacks, by hasColumn(column name).
+    static QStringList addMissingColumns(const EntityDescription& entity,
+                                         const std::function<bool(const QString&)>& hasColumn);
 
 private:
     static QString attributeColumn(const AttributeDescription& attribute);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <ostream>
 
@@ -33,6 +34,26 @@ protected:
     }
 
     QStringList filesInFolder() const { return QDir(m_folder.path()).entryList(QDir::Files); }
+
+    // The state a crash leaves: the statement's change is in the write-ahead log beside the store, not yet in the
+    // store file itself, and the log's shared-memory index lies beside too.
+    void leaveInLogBeside(const QString& sql)
+    {
+        QMap<QString, QByteArray> files;
+        {
+            SQLite::Database database(storePath().toStdString(), SQLite::OPEN_READWRITE, 5000);
+            database.exec("PRAGMA wal_autocheckpoint = 0");
+            database.exec(sql.toStdString());
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                files.insert(storePath() + suffix, fileContents(storePath() + suffix));
+        }
+        ASSERT_FALSE(files.value(storePath() + QStringLiteral("-wal")).isEmpty());
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QFile copy(file.key());
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(copy.write(file.value()), file.value().size());
+        }
+    }
 };
 
 TEST_F(OpeningTest, ANewStoreGetsItsSchemaAndMetadata)
@@ -132,6 +153,19 @@ protected:
             file.write("Name;Energy\nOats;389\n");
         } else if (name == "another program's database") {
             executeSql(QStringLiteral("CREATE TABLE accounts (id INTEGER, owner TEXT)"));
+        } else if (name == "another program's database with a write-ahead log") {
+            executeSql(QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE accounts (id INTEGER, owner TEXT)"));
+        } else if (name == "newer version with its log beside") {
+            writeCurrentStore();
+            leaveInLogBeside(QStringLiteral("UPDATE _metadata SET value = '%1' WHERE key = 'modelVersion'")
+                                 .arg(TestModel::currentVersion + 1));
+        } else if (name == "a table lacking a column") {
+            writeCurrentStore();
+            executeSql(QStringLiteral("ALTER TABLE Parent DROP COLUMN rank"));
+        } else if (name == "a view in place of a table") {
+            writeCurrentStore();
+            executeSql(QStringLiteral(
+                "DROP TABLE Tag; CREATE VIEW Tag AS SELECT _pk, name AS label, _pk AS owner FROM Parent"));
         } else if (name == "cut short") {
             writeCurrentStore();
             QFile file(storePath());
@@ -152,6 +186,7 @@ TEST_P(RefusedFileTest, FailsWithAnErrorNamingTheFileAndLeavesItUntouched)
     prepareFile(GetParam().name);
     const QByteArray before = fileContents(storePath());
     const QStringList filesBefore = filesInFolder();
+    const QByteArray logBefore = fileContents(storePath() + QStringLiteral("-wal"));
     ASSERT_FALSE(before.isEmpty());
 
     StoreCoordinator coordinator(*m_model, TestModel::olderModels());
@@ -166,6 +201,7 @@ TEST_P(RefusedFileTest, FailsWithAnErrorNamingTheFileAndLeavesItUntouched)
     EXPECT_FALSE(coordinator.hasStore());
     EXPECT_EQ(fileContents(storePath()), before);
     EXPECT_EQ(filesInFolder(), filesBefore);
+    EXPECT_EQ(fileContents(storePath() + QStringLiteral("-wal")), logBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFileCase{"not a database", StoreError::NotADatabase, {}},
                       RefusedFileCase{"not a database read-only", StoreError::NotADatabase, {.readOnly = true}},
                       RefusedFileCase{"another program's database", StoreError::NotAStore, {}},
+                      RefusedFileCase{"another program's database with a write-ahead log", StoreError::NotAStore, {}},
+                      RefusedFileCase{"newer version with its log beside", StoreError::NewerVersion, {}},
+                      RefusedFileCase{"a table lacking a column", StoreError::Damaged, {}},
+                      RefusedFileCase{"a view in place of a table", StoreError::Damaged, {}},
                       RefusedFileCase{"cut short", StoreError::Damaged, {}},
                       RefusedFileCase{"damaged schema", StoreError::Damaged, {}},
                       RefusedFileCase{"damaged schema read-only", StoreError::Damaged, {.readOnly = true}}),
@@ -250,4 +290,45 @@ TEST_F(OpeningTest, ReadOnlyOpeningReadsButNeverWritesTheFile)
 
     EXPECT_EQ(fileContents(storePath()), before);
     EXPECT_EQ(filesInFolder(), filesBefore);
+}
+
+// After a crash the last saved changes are in the write-ahead log beside the store; opening keeps them.
+TEST_F(OpeningTest, AStoreLeftWithItsLogBesideOpensWithItsLastChanges)
+{
+    openStore();
+    insertParent(QStringLiteral("Ann"), 4);
+    saveOrFail();
+    closeStore();
+    leaveInLogBeside(QStringLiteral("UPDATE Parent SET rank = 5"));
+
+    openStore();
+
+    const QList<ManagedObject*> parents = fetch(QStringLiteral("Parent"));
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.first()->intValue(QStringLiteral("rank")), 5);
+    insertParent(QStringLiteral("Bea"));
+    saveOrFail();
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT count(*) FROM Parent")).toInt(), 2);
+}
+
+// The caller hears when the opening goes on to create or upgrade the store, so it can show that it is busy; the
+// opening of a current store, the start of every application's day, is not that.
+TEST_F(OpeningTest, TellsWhenItCreatesOrUpgradesTheStoreAndOnlyThen)
+{
+    QStringList heard;
+    const auto openingThat = [&](const QString& what) {
+        StoreCoordinator coordinator(*m_model, TestModel::olderModels());
+        StoreOptions options;
+        options.willBuildStore = [&] { heard.append(what); };
+        Error error;
+        EXPECT_TRUE(coordinator.addStore(storePath(), options, &error)) << error.description().toStdString();
+    };
+
+    openingThat(QStringLiteral("creates"));
+    openingThat(QStringLiteral("opens the current store"));
+    ASSERT_TRUE(QFile::remove(storePath()));
+    writeVersion1Store();
+    openingThat(QStringLiteral("upgrades"));
+
+    EXPECT_EQ(heard, (QStringList{"creates", "upgrades"}));
 }
