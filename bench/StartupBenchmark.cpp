@@ -70,10 +70,7 @@ template <typename Record> QList<Record*> fetch(store::ObjectContext* context, s
     const std::optional<QList<store::ManagedObject*>> records = context->execute(request);
     if (!records)
         qFatal("cannot read the benchmark store");
-    QList<Record*> typed;
-    for (store::ManagedObject* record : *records)
-        typed.append(static_cast<Record*>(record));
-    return typed;
+    return store::recordsAs<Record>(*records);
 }
 
 // The days up to today of the first user's journal: 14 foods a day over the store's meals, each one portion of a

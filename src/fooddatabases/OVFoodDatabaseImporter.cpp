@@ -102,11 +102,7 @@ std::optional<QList<OVFood*>> OVFoodDatabaseImporter::foods(Error* error)
     const auto records = fetch(context, store::FetchRequest(OVFood::entityName), QStringLiteral("foods"), error);
     if (!records)
         return std::nullopt;
-    QList<OVFood*> foods;
-    foods.reserve(records->size());
-    for (store::ManagedObject* record : *records)
-        foods.append(static_cast<OVFood*>(record));
-    return foods;
+    return store::recordsAs<OVFood>(*records);
 }
 
 std::optional<QString> OVFoodDatabaseImporter::languageCode(Error* error)

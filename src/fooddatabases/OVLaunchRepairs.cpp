@@ -69,11 +69,8 @@ QString OVLaunchRepairs::repairFilePath(const QString& name) const
 
 QList<OVFood*> OVLaunchRepairs::foodsMatching(const QString& format, const QVariantList& arguments) const
 {
-    QList<OVFood*> foods;
-    for (store::ManagedObject* record :
-         fetch(m_context, OVFood::entityName, format, arguments).value_or(QList<store::ManagedObject*>()))
-        foods.append(static_cast<OVFood*>(record));
-    return foods;
+    return store::recordsAs<OVFood>(
+        fetch(m_context, OVFood::entityName, format, arguments).value_or(QList<store::ManagedObject*>()));
 }
 
 void OVLaunchRepairs::fixFoodCodes(bool force)

@@ -47,9 +47,7 @@ void OVActivitiesOutlineModel::reloadActivities()
     const std::optional<QList<store::ManagedObject*>> records = m_context->execute(request, &error);
     if (!records)
         Log::warning(lcJournal, QStringLiteral("Could not fetch the activities: %1").arg(error.description()));
-    QList<OVActivity*> activities;
-    for (store::ManagedObject* record : records.value_or(QList<store::ManagedObject*>()))
-        activities.append(static_cast<OVActivity*>(record));
+    QList<OVActivity*> activities = store::recordsAs<OVActivity>(records.value_or(QList<store::ManagedObject*>()));
     // The name is derived (a type's localised name, or "Other"): sorted here rather than by the store.
     std::stable_sort(activities.begin(), activities.end(), [](const OVActivity* left, const OVActivity* right) {
         return left->activityName().localeAwareCompare(right->activityName()) < 0;

@@ -29,10 +29,7 @@ QList<Record*> fetchEntity(const QString& entityName, const std::optional<store:
 {
     const std::optional<ManagedObjectAdditions::Records> records =
         ManagedObjectAdditions::fetchEntity(entityName, predicate, {store::SortDescriptor{sortKey, true}});
-    QList<Record*> typed;
-    for (store::ManagedObject* record : records.value_or(ManagedObjectAdditions::Records()))
-        typed.append(static_cast<Record*>(record));
-    return typed;
+    return store::recordsAs<Record>(records.value_or(ManagedObjectAdditions::Records()));
 }
 
 double sumOfNutrient(const QList<OVConsumedFood*>& consumedFoods, const QString& nutrientKey)

@@ -227,9 +227,5 @@ std::optional<QList<OVFood*>> OVFoodSearch::findFoodsWithPredicate(const store::
     const std::optional<QList<store::ManagedObject*>> records = context->execute(request, error);
     if (!records)
         return std::nullopt;
-    QList<OVFood*> foods;
-    foods.reserve(records->size());
-    for (store::ManagedObject* record : *records)
-        foods.append(static_cast<OVFood*>(record));
-    return foods;
+    return store::recordsAs<OVFood>(*records);
 }

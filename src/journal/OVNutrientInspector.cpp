@@ -63,9 +63,8 @@ const QList<OVNutrientDescription*>& OVNutrientInspector::nutrientDescriptions()
         static const QList<OVNutrientDescription*> none;
         return none;
     }
-    QList<OVNutrientDescription*>& descriptions = m_nutrientDescriptions.emplace();
-    for (store::ManagedObject* record : *records)
-        descriptions.append(static_cast<OVNutrientDescription*>(record));
+    QList<OVNutrientDescription*>& descriptions =
+        m_nutrientDescriptions.emplace(store::recordsAs<OVNutrientDescription>(*records));
     // The display position is a resource's, not a stored attribute: sorted here.
     std::stable_sort(descriptions.begin(), descriptions.end(),
                      [](const OVNutrientDescription* left, const OVNutrientDescription* right) {

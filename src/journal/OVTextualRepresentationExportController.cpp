@@ -72,11 +72,7 @@ QList<OVConsumedFood*> OVTextualRepresentationExportController::consumedFoodsOfU
         Log::warning(lcJournal, QStringLiteral("Could not fetch the consumed foods: %1").arg(error.description()));
         return {};
     }
-    QList<OVConsumedFood*> consumedFoods;
-    consumedFoods.reserve(records->size());
-    for (store::ManagedObject* record : *records)
-        consumedFoods.append(static_cast<OVConsumedFood*>(record));
-    return consumedFoods;
+    return store::recordsAs<OVConsumedFood>(*records);
 }
 
 bool OVTextualRepresentationExportController::writeText(const QString& text, const QString& path, Error* error)

@@ -81,10 +81,7 @@ QList<OVNutrientDescription*> OVNutrientDescription::nutrientDescriptionsInDispl
         Log::warning(lcModel, QStringLiteral("Could not fetch the nutrient descriptions: %1").arg(error.description()));
         return {};
     }
-    QList<OVNutrientDescription*> descriptions;
-    descriptions.reserve(rows->size());
-    for (store::ManagedObject* row : *rows)
-        descriptions.append(static_cast<OVNutrientDescription*>(row));
+    QList<OVNutrientDescription*> descriptions = store::recordsAs<OVNutrientDescription>(*rows);
     std::stable_sort(descriptions.begin(), descriptions.end(),
                      [](const OVNutrientDescription* left, const OVNutrientDescription* right) {
                          return left->sequenceNumber() < right->sequenceNumber();

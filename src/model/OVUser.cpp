@@ -97,10 +97,7 @@ QList<OVUser*> OVUser::getAllUsers(store::ObjectContext* context)
         Log::warning(lcModel, QStringLiteral("Could not fetch the users: %1").arg(error.description()));
         return {};
     }
-    QList<OVUser*> typed;
-    for (store::ManagedObject* user : *users)
-        typed.append(static_cast<OVUser*>(user));
-    return typed;
+    return store::recordsAs<OVUser>(*users);
 }
 
 OVUser* OVUser::insertNewUserIntoMOC(store::ObjectContext* context)

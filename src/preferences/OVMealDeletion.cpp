@@ -22,10 +22,7 @@ std::optional<QList<OVConsumedFood*>> fetchConsumedFoods(OVMeal* meal, store::Ob
     const std::optional<QList<store::ManagedObject*>> records = context->execute(consumedFoodsOf(meal), error);
     if (!records)
         return std::nullopt;
-    QList<OVConsumedFood*> consumedFoods;
-    for (store::ManagedObject* record : *records)
-        consumedFoods.append(static_cast<OVConsumedFood*>(record));
-    return consumedFoods;
+    return store::recordsAs<OVConsumedFood>(*records);
 }
 
 } // namespace

@@ -45,11 +45,8 @@ void addReferences(store::ObjectContext* context, bool withSoup = true)
 
 template <class Record> QList<Record*> all(const QString& entityName, store::ObjectContext* context)
 {
-    QList<Record*> records;
-    for (store::ManagedObject* record :
-         context->execute(store::FetchRequest(entityName)).value_or(QList<store::ManagedObject*>()))
-        records.append(static_cast<Record*>(record));
-    return records;
+    return store::recordsAs<Record>(
+        context->execute(store::FetchRequest(entityName)).value_or(QList<store::ManagedObject*>()));
 }
 
 double goalOf(const OVUser* user, const QString& key)

@@ -184,10 +184,7 @@ void OVActivitiesController::loadPanel()
         m_context->execute(store::FetchRequest(OVActivityType::entityName), &error);
     if (!records)
         Log::warning(lcJournal, QStringLiteral("Could not fetch the activity types: %1").arg(error.description()));
-    QList<OVActivityType*> types;
-    for (store::ManagedObject* record : records.value_or(QList<store::ManagedObject*>()))
-        types.append(static_cast<OVActivityType*>(record));
-    m_panel->setActivityTypes(std::move(types));
+    m_panel->setActivityTypes(store::recordsAs<OVActivityType>(records.value_or(QList<store::ManagedObject*>())));
 }
 
 void OVActivitiesController::activitySearchPanelOK()

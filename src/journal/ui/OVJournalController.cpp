@@ -45,11 +45,7 @@ QList<Record*> fetch(store::ObjectContext* context, const store::FetchRequest& r
         Log::warning(lcJournal, QStringLiteral("Could not fetch the %1: %2").arg(what, error.description()));
         return {};
     }
-    QList<Record*> typed;
-    typed.reserve(records->size());
-    for (store::ManagedObject* record : *records)
-        typed.append(static_cast<Record*>(record));
-    return typed;
+    return store::recordsAs<Record>(*records);
 }
 
 QVariant recordArgument(store::ManagedObject* record)

@@ -110,15 +110,7 @@ std::optional<QList<ManagedObject*>> ContextFetcher::fetch(Error* error)
         if (!stored)
             stored = m_context.loadRows(*m_entity, selectSql(QStringLiteral("t0.*"), pushDown), bindings);
     } catch (const SQLite::Exception& exception) {
-        m_context.m_coordinator.damageReport().note(exception, m_context.m_coordinator.storePath());
-        const QString reason = QString::fromUtf8(exception.what());
-        StoreError::report(
-            error,
-            StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
-                             QStringLiteral("Records of %1 could not be read from the store "
-                                            "“%2”: %3.")
-                                 .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
-                             m_context.m_coordinator.storePath(), reason));
+        reportReadFailure(exception, QStringLiteral("Records of %1 could not be read from the store “%2”: %3."), error);
         return std::nullopt;
     }
     QList<ManagedObject*> records = merged(*stored);
@@ -153,17 +145,22 @@ std::optional<int> ContextFetcher::count(Error* error)
             count = std::min<qint64>(count, m_request.fetchLimit);
         return int(count);
     } catch (const SQLite::Exception& exception) {
-        m_context.m_coordinator.damageReport().note(exception, m_context.m_coordinator.storePath());
-        const QString reason = QString::fromUtf8(exception.what());
-        StoreError::report(
-            error,
-            StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
-                             QStringLiteral("Records of %1 could not be counted in the store "
-                                            "“%2”: %3.")
-                                 .arg(m_entity->name(), m_context.m_coordinator.storePath(), reason),
-                             m_context.m_coordinator.storePath(), reason));
+        reportReadFailure(exception, QStringLiteral("Records of %1 could not be counted in the store “%2”: %3."),
+                          error);
         return std::nullopt;
     }
+}
+
+// The failure noted with the store's damage report and told in the message: its arguments are the entity, the
+// store and SQLite's reason.
+void ContextFetcher::reportReadFailure(const SQLite::Exception& exception, const QString& message, Error* error) const
+{
+    const QString& storePath = m_context.m_coordinator.storePath();
+    m_context.m_coordinator.damageReport().note(exception, storePath);
+    const QString reason = QString::fromUtf8(exception.what());
+    StoreError::report(
+        error, StoreError::make(StoreDamageReport::isDamage(exception) ? StoreError::Damaged : StoreError::FetchFailed,
+                                message.arg(m_entity->name(), storePath, reason), storePath, reason));
 }
 
 bool ContextFetcher::matches(const ManagedObject* record) const

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace SQLite {
+class Exception;
+}
+
 namespace store {
 
 class EntityLayout;
@@ -35,6 +39,7 @@ private:
     // The rows the request chooses from the store, as the given result columns of the entity's table t0.
     QString selectSql(const QString& columns, bool pushDown) const;
     QList<ManagedObject*> merged(const QList<ManagedObject*>& stored) const;
+    void reportReadFailure(const SQLite::Exception& exception, const QString& message, Error* error) const;
     bool matches(const ManagedObject* record) const;
     // The unsaved inserts that may match: for a predicate that asks an attribute to equal a value, only those
     // holding that value.

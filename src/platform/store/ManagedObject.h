@@ -18,7 +18,18 @@ namespace store {
 
 class EntityDescription;
 class EntityLayout;
+class ManagedObject;
 class ObjectContext;
+
+// Records of one entity as the class its records have, which the caller knows.
+template <typename Record> QList<Record*> recordsAs(const QList<ManagedObject*>& records)
+{
+    QList<Record*> typed;
+    typed.reserve(records.size());
+    for (ManagedObject* record : records)
+        typed.append(static_cast<Record*>(record));
+    return typed;
+}
 
 // The base of every record class. A record belongs to one context, which made it (from the entity's record
 // factory) and keeps it allocated until the context itself is reset or destroyed, so a raw pointer to a record
@@ -68,13 +79,7 @@ public:
     // The members of a to-many, without the deleted ones, in the order they were added (stored members first,
     // by primary key).
     QList<ManagedObject*> objects(const QString& key) const;
-    template <typename T> QList<T*> objects(const QString& key) const
-    {
-        QList<T*> typed;
-        for (ManagedObject* member : objects(key))
-            typed.append(static_cast<T*>(member));
-        return typed;
-    }
+    template <typename T> QList<T*> objects(const QString& key) const { return recordsAs<T>(objects(key)); }
     void addObject(const QString& key, ManagedObject* object);
     void removeObject(const QString& key, ManagedObject* object);
 

@@ -127,10 +127,8 @@ void OVActivityTypesPreferencesModule::willBeDisplayed()
 void OVActivityTypesPreferencesModule::reload()
 {
     auto* selected = static_cast<OVActivityType*>(m_selectedActivityType.get());
-    m_activityTypes.clear();
     const auto records = ManagedObjectAdditions::fetchEntity(OVActivityType::entityName);
-    for (store::ManagedObject* record : records.value_or(ManagedObjectAdditions::Records()))
-        m_activityTypes.append(static_cast<OVActivityType*>(record));
+    m_activityTypes = store::recordsAs<OVActivityType>(records.value_or(ManagedObjectAdditions::Records()));
     std::stable_sort(m_activityTypes.begin(), m_activityTypes.end(), listsBefore);
     if (!m_tableView)
         return;

@@ -164,11 +164,9 @@ void OVCustomMealsPreferencesModule::willBeDisplayed()
 void OVCustomMealsPreferencesModule::reload()
 {
     OVMeal* selected = selectedMeal();
-    m_meals.clear();
     const auto records = ManagedObjectAdditions::fetchEntity(
         OVMeal::entityName, std::nullopt, {store::SortDescriptor{QStringLiteral("startHour"), true}});
-    for (store::ManagedObject* record : records.value_or(ManagedObjectAdditions::Records()))
-        m_meals.append(static_cast<OVMeal*>(record));
+    m_meals = store::recordsAs<OVMeal>(records.value_or(ManagedObjectAdditions::Records()));
     if (!m_mealsTableView)
         return;
     const QSignalBlocker blocker(m_mealsTableView);

@@ -122,10 +122,8 @@ void OVFoodPreferencesModule::willBeDisplayed()
 
 void OVFoodPreferencesModule::reload()
 {
-    m_databases.clear();
     const auto records = ManagedObjectAdditions::fetchEntity(OVFoodDatabase::entityName);
-    for (store::ManagedObject* record : records.value_or(ManagedObjectAdditions::Records()))
-        m_databases.append(static_cast<OVFoodDatabase*>(record));
+    m_databases = store::recordsAs<OVFoodDatabase>(records.value_or(ManagedObjectAdditions::Records()));
     if (!m_databasesTableView)
         return;
     const QSignalBlocker blocker(m_databasesTableView);

@@ -82,11 +82,8 @@ protected:
 
     QList<OVActivity*> storedActivities()
     {
-        QList<OVActivity*> activities;
-        for (store::ManagedObject* record :
-             m_context->execute(store::FetchRequest(OVActivity::entityName)).value_or(QList<store::ManagedObject*>()))
-            activities.append(static_cast<OVActivity*>(record));
-        return activities;
+        return store::recordsAs<OVActivity>(
+            m_context->execute(store::FetchRequest(OVActivity::entityName)).value_or(QList<store::ManagedObject*>()));
     }
 
     void selectActivities(const QList<int>& rows)

@@ -65,10 +65,7 @@ protected:
     {
         store::FetchRequest request(OVFood::entityName);
         request.predicate = store::Predicate::format("mainFoodDescription.mainFoodDescription = %@", {name});
-        QList<OVFood*> foods;
-        for (store::ManagedObject* record : m_context->execute(request).value_or(QList<store::ManagedObject*>()))
-            foods.append(static_cast<OVFood*>(record));
-        return foods;
+        return store::recordsAs<OVFood>(m_context->execute(request).value_or(QList<store::ManagedObject*>()));
     }
     // Name, meal and sequence number of each consumed food of the shown day.
     QStringList shownDay()
